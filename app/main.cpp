@@ -1,0 +1,77 @@
+// vesk: runs the headless client on a game folder, printing the engine console.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* TypeLabel(engine::LogType type) {
+    switch (type) {
+        case engine::LogType::Error:
+            return "Error";
+        case engine::LogType::Assert:
+            return "Assert";
+        case engine::LogType::Warning:
+            return "Warning";
+        case engine::LogType::Exception:
+            return "Exception";
+        case engine::LogType::Log:
+            break;
+    }
+    return "Log";
+}
+
+std::string DefaultPersistentPath(const fs::path& game) {
+    const char* home = std::getenv("HOME");
+    const fs::path base = home ? fs::path(home) / ".local" / "share" / "vesk" : fs::temp_directory_path() / "vesk";
+    return (base / fs::weakly_canonical(game).filename()).string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Vesk headless client"};
+    std::string game = "examples/demo";
+    std::string persistent;
+    int frames = 600;
+    float dt = 1.0f / 60;
+    app.add_option("--game", game, "game folder")->check(CLI::ExistingDirectory);
+    app.add_option("--persistent", persistent, "persistent data folder (default: ~/.local/share/vesk/<game>)");
+    app.add_option("--frames", frames, "stop after this many frames (0: until the game quits)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--dt", dt, "seconds per frame")->check(CLI::PositiveNumber);
+    CLI11_PARSE(app, argc, argv);
+
+    if (persistent.empty()) persistent = DefaultPersistentPath(game);
+    const int listener = engine::Console::AddListener([](const engine::ConsoleEntry& entry) {
+        std::FILE* out = entry.type == engine::LogType::Log ? stdout : stderr;
+        std::fprintf(out, "[%s] %s\n", TypeLabel(entry.type), entry.message.c_str());
+        if (!entry.stackTrace.empty()) std::fprintf(out, "%s\n", entry.stackTrace.c_str());
+        std::fflush(out);
+    });
+
+    int ran = 0;
+    {
+        engine::EngineOptions options;
+        options.gameFolder = fs::absolute(game).string();
+        options.persistentDataPath = persistent;
+        engine::Engine engine(std::move(options));
+        engine::Console::Log("Vesk engine started on " + game + " (persistent data in " + persistent + ")");
+        while ((frames == 0 || ran < frames) && !engine.QuitRequested()) {
+            engine.Step(dt);
+            ++ran;
+        }
+        engine.Quit();
+        engine::Console::Log("Vesk engine stopped after " + std::to_string(ran) + " frames");
+    }
+    engine::Console::RemoveListener(listener);
+    return 0;
+}

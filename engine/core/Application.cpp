@@ -1,0 +1,55 @@
+#include "engine/core/Application.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+namespace {
+Facts& F() { return Engine::Instance().GetFacts(); }
+}  // namespace
+
+RuntimePlatform Application::Platform() { return F().platform; }
+bool Application::IsEditor() { return F().isEditor; }
+bool Application::IsDevelopmentBuild() { return F().isDevelopmentBuild; }
+bool Application::IsPlaying() { return F().isPlaying; }
+bool Application::IsMobilePlatform() {
+    const RuntimePlatform p = F().platform;
+    return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
+}
+int32_t Application::TargetFrameRate() { return F().targetFrameRate; }
+void Application::SetTargetFrameRate(int32_t fps) { F().targetFrameRate = fps; }
+std::string Application::Version() { return F().version; }
+std::string Application::Identifier() { return F().identifier; }
+std::string Application::ProductName() { return F().productName; }
+std::string Application::PersistentDataPath() { return F().persistentDataPath; }
+std::string Application::StreamingAssetsPath() { return F().streamingAssetsPath; }
+std::string Application::DataPath() { return F().dataPath; }
+std::string Application::TemporaryCachePath() { return F().temporaryCachePath; }
+NetworkReachability Application::InternetReachability() { return F().internetReachability; }
+void Application::Quit() { Engine::Instance().RequestQuit(); }
+
+int32_t Screen::Width() { return F().screenWidth; }
+int32_t Screen::Height() { return F().screenHeight; }
+float Screen::Dpi() { return F().dpi; }
+int32_t Screen::SleepTimeout() { return F().sleepTimeout; }
+void Screen::SetSleepTimeout(int32_t timeout) { F().sleepTimeout = timeout; }
+
+std::string SystemInfo::DeviceUniqueIdentifier() { return F().deviceUniqueIdentifier; }
+std::string SystemInfo::DeviceModel() { return F().deviceModel; }
+std::string SystemInfo::DeviceName() { return F().deviceName; }
+std::string SystemInfo::OperatingSystem() { return F().operatingSystem; }
+int32_t SystemInfo::SystemMemorySize() { return F().systemMemorySize; }
+std::string SystemInfo::ProcessorType() { return F().processorType; }
+int32_t SystemInfo::ProcessorCount() { return F().processorCount; }
+
+float Time::ScaledTime() { return Engine::Instance().Time(); }
+float Time::DeltaTime() { return Engine::Instance().DeltaTime(); }
+float Time::UnscaledTime() { return Engine::Instance().UnscaledTime(); }
+float Time::UnscaledDeltaTime() { return Engine::Instance().UnscaledDeltaTime(); }
+float Time::RealtimeSinceStartup() { return Engine::Instance().RealtimeSinceStartup(); }
+float Time::FixedDeltaTime() { return Engine::Instance().FixedDeltaTime(); }
+float Time::TimeScale() { return Engine::Instance().TimeScale(); }
+void Time::SetTimeScale(float scale) { Engine::Instance().SetTimeScale(scale); }
+int32_t Time::FrameCount() { return Engine::Instance().FrameCount(); }
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Facts.h"
+
+namespace engine {
+
+// Static views of the running engine's facts, the way system code asks for them.
+class Application {
+public:
+    static RuntimePlatform Platform();
+    static bool IsEditor();
+    static bool IsDevelopmentBuild();
+    static bool IsPlaying();
+    static bool IsMobilePlatform();
+    static int32_t TargetFrameRate();
+    static void SetTargetFrameRate(int32_t fps);
+    static std::string Version();
+    static std::string Identifier();
+    static std::string ProductName();
+    static std::string PersistentDataPath();
+    static std::string StreamingAssetsPath();
+    static std::string DataPath();
+    static std::string TemporaryCachePath();
+    static NetworkReachability InternetReachability();
+    // Asks the engine to stop after the current frame.
+    static void Quit();
+};
+
+class Screen {
+public:
+    static int32_t Width();
+    static int32_t Height();
+    static float Dpi();
+    static int32_t SleepTimeout();
+    static void SetSleepTimeout(int32_t timeout);
+};
+
+class SystemInfo {
+public:
+    static std::string DeviceUniqueIdentifier();
+    static std::string DeviceModel();
+    static std::string DeviceName();
+    static std::string OperatingSystem();
+    static int32_t SystemMemorySize();
+    static std::string ProcessorType();
+    static int32_t ProcessorCount();
+};
+
+// Clocks of the running engine; ScaledTime is the scaled game time.
+class Time {
+public:
+    static float ScaledTime();
+    static float DeltaTime();
+    static float UnscaledTime();
+    static float UnscaledDeltaTime();
+    static float RealtimeSinceStartup();
+    static float FixedDeltaTime();
+    static float TimeScale();
+    static void SetTimeScale(float scale);
+    static int32_t FrameCount();
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+enum class RuntimePlatform : int32_t {
+    OSXEditor = 0,
+    OSXPlayer = 1,
+    WindowsPlayer = 2,
+    WindowsEditor = 7,
+    IPhonePlayer = 8,
+    Android = 11,
+    LinuxPlayer = 13,
+    LinuxEditor = 16,
+    WebGLPlayer = 17,
+};
+
+enum class NetworkReachability : int32_t {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2,
+};
+
+// Sleep timeout meaning "never dim the screen".
+inline constexpr int32_t kSleepTimeoutNeverSleep = -1;
+inline constexpr int32_t kSleepTimeoutSystemSetting = -2;
+
+// What the runtime reports about the application, its folders, the screen and the device.
+// Every field is settable: the headless runtime emulates an Android phone unless told otherwise.
+struct Facts {
+    RuntimePlatform platform = RuntimePlatform::Android;
+    bool isEditor = false;
+    bool isDevelopmentBuild = false;
+    bool isPlaying = true;
+    int32_t targetFrameRate = -1;
+    int32_t sleepTimeout = kSleepTimeoutSystemSetting;
+
+    std::string productName = "vesk";
+    std::string identifier = "com.vesk.client";
+    std::string version = "1.0.0";
+
+    std::string persistentDataPath;
+    std::string streamingAssetsPath;
+    std::string dataPath;
+    std::string temporaryCachePath;
+
+    int32_t screenWidth = 1920;
+    int32_t screenHeight = 1080;
+    float dpi = 440;
+
+    std::string deviceUniqueIdentifier = "vesk-headless-0001";
+    std::string deviceModel = "Vesk Headless Phone";
+    std::string deviceName = "headless";
+    std::string operatingSystem = "Android OS 13 / API-33";
+    int32_t systemMemorySize = 8192;
+    std::string processorType = "ARM64 FP ASIMD AES";
+    int32_t processorCount = 8;
+
+    NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+};
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#pragma once
+// How each C++ type a member may have becomes a Value and back. Value.h includes this file, so
+// Value::From and Value::As work wherever Value does.
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "engine/reflect/Value.h"
+
+namespace engine::reflect {
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+
+template <class T>
+struct IsList : std::false_type {};
+template <class T, class A>
+struct IsList<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
+
+template <class T>
+inline constexpr bool kIsMath =
+    std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4> ||
+    std::is_same_v<T, Quaternion> || std::is_same_v<T, Color> || std::is_same_v<T, Rect>;
+
+// A struct held by value whose own members are registered: any class the other kinds leave over.
+template <class T>
+inline constexpr bool kIsRecord =
+    std::is_class_v<T> && !kIsMath<T> && !std::is_same_v<T, std::string> && !std::is_same_v<T, Value> &&
+    !IsRef<T>::value && !IsList<T>::value && !std::is_base_of_v<Object, T>;
+
+template <class T>
+inline constexpr bool kDependentFalse = false;
+
+// Kind::None for Value itself, which may hold anything.
+template <class T>
+constexpr Kind KindOf() {
+    if constexpr (std::is_same_v<T, bool>) {
+        return Kind::Bool;
+    } else if constexpr (std::is_integral_v<T>) {
+        return sizeof(T) == 8 ? Kind::Int64 : Kind::Int32;
+    } else if constexpr (std::is_same_v<T, float>) {
+        return Kind::Float;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return Kind::Double;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return Kind::String;
+    } else if constexpr (std::is_same_v<T, Vector2>) {
+        return Kind::Vector2;
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+        return Kind::Vector3;
+    } else if constexpr (std::is_same_v<T, Vector4>) {
+        return Kind::Vector4;
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+        return Kind::Quaternion;
+    } else if constexpr (std::is_same_v<T, Color>) {
+        return Kind::Color;
+    } else if constexpr (std::is_same_v<T, Rect>) {
+        return Kind::Rect;
+    } else if constexpr (std::is_enum_v<T>) {
+        return Kind::Enum;
+    } else if constexpr (IsRef<T>::value) {
+        return Kind::Object;
+    } else if constexpr (IsList<T>::value) {
+        return Kind::List;
+    } else if constexpr (std::is_same_v<T, Value>) {
+        return Kind::None;
+    } else if constexpr (kIsRecord<T>) {
+        return Kind::Record;
+    } else {
+        static_assert(kDependentFalse<T>, "not a type a registered member can have");
+        return Kind::None;
+    }
+}
+
+// The type whose description a member points at: a list's innermost element, otherwise itself.
+template <class T>
+struct Innermost {
+    using Type = T;
+};
+template <class T, class A>
+struct Innermost<std::vector<T, A>> : Innermost<T> {};
+
+namespace detail {
+
+// Record and enum halves that need the full descriptions; in Record.cpp and Value.cpp.
+Value ReadRecord(const TypeInfo& type, const void* instance);
+void WriteRecord(const Value& value, std::type_index expected, void* out);
+int64_t ReadEnum(const Value& value, const TypeInfo* enumType);
+const TypeInfo* GlobalTypeOf(std::type_index type);
+const TypeInfo& RequireGlobalType(std::type_index type);
+[[noreturn]] void ThrowConversion(const Value& from, Kind to, const TypeInfo* type = nullptr);
+// Vector2, Vector3 and Vector4 convert into each other as the engine's do, missing parts zero.
+bool ReadVector4(const Value& value, Vector4& out);
+
+// Truncates toward zero and clamps to T's range; NaN gives 0.
+template <class T>
+T SaturateCast(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+    if (d <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+    return static_cast<T>(d);
+}
+
+}  // namespace detail
+
+// `type` is the description a member recorded (an enum's, a record's, a list's innermost
+// element's); null looks it up in the global registry where one is needed.
+template <class T>
+struct Codec {
+    static Value Write(const T& x, const TypeInfo* type) {
+        constexpr Kind kind = KindOf<T>();
+        if constexpr (std::is_same_v<T, Value>) {
+            return x;
+        } else if constexpr (std::is_same_v<T, bool>) {
+            return Value(kind, x);
+        } else if constexpr (std::is_integral_v<T>) {
+            return Value(kind, static_cast<int64_t>(x));
+        } else if constexpr (std::is_floating_point_v<T>) {
+            return Value(kind, static_cast<double>(x));
+        } else if constexpr (std::is_same_v<T, std::string> || kIsMath<T>) {
+            return Value(kind, x);
+        } else if constexpr (std::is_enum_v<T>) {
+            return Value(kind, static_cast<int64_t>(x), type ? type : detail::GlobalTypeOf(typeid(T)));
+        } else if constexpr (IsRef<T>::value) {
+            return Value(kind, Ref<Object>(x));
+        } else if constexpr (IsList<T>::value) {
+            using E = typename IsList<T>::Element;
+            std::vector<Value> items;
+            items.reserve(x.size());
+            for (const E& e : x) items.push_back(Codec<E>::Write(e, type));
+            return Value(kind, std::move(items));
+        } else {
+            static_assert(kind == Kind::Record);
+            return detail::ReadRecord(type ? *type : detail::RequireGlobalType(typeid(T)), &x);
+        }
+    }
+
+    static T Read(const Value& v, const TypeInfo* type) {
+        constexpr Kind kind = KindOf<T>();
+        if constexpr (std::is_same_v<T, Value>) {
+            return v;
+        } else if constexpr (std::is_same_v<T, bool>) {
+            return v.ToBool();
+        } else if constexpr (std::is_integral_v<T>) {
+            // A fraction is cut as a C# cast cuts it; out of range clamps rather than wrapping.
+            if (const double* d = v.TryGet<double>()) return detail::SaturateCast<T>(*d);
+            return static_cast<T>(v.ToInt64());
+        } else if constexpr (std::is_floating_point_v<T>) {
+            return static_cast<T>(v.ToDouble());
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            if (const std::string* s = v.TryGet<std::string>()) return *s;
+            if (v.kind() == Kind::None) return {};
+            detail::ThrowConversion(v, kind);
+        } else if constexpr (kIsMath<T>) {
+            if (const T* m = v.TryGet<T>()) return *m;
+            if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4>) {
+                Vector4 v4;
+                if (detail::ReadVector4(v, v4)) {
+                    if constexpr (std::is_same_v<T, Vector2>) return Vector2(v4.x, v4.y);
+                    if constexpr (std::is_same_v<T, Vector3>) return Vector3(v4.x, v4.y, v4.z);
+                    if constexpr (std::is_same_v<T, Vector4>) return v4;
+                }
+            }
+            detail::ThrowConversion(v, kind);
+        } else if constexpr (std::is_enum_v<T>) {
+            return static_cast<T>(static_cast<std::underlying_type_t<T>>(detail::ReadEnum(v, type)));
+        } else if constexpr (IsRef<T>::value) {
+            using Target = typename IsRef<T>::Target;
+            if (v.kind() == Kind::None) return {};
+            const Ref<Object>* ref = v.TryGet<Ref<Object>>();
+            if (!ref) detail::ThrowConversion(v, kind, type);
+            if constexpr (std::is_same_v<Target, Object>) {
+                return *ref;
+            } else {
+                Object* object = ref->Get();
+                if (!object) return {};
+                auto* typed = dynamic_cast<Target*>(object);
+                if (!typed) detail::ThrowConversion(v, kind, type);
+                return Ref<Target>(typed);
+            }
+        } else if constexpr (IsList<T>::value) {
+            using E = typename IsList<T>::Element;
+            if (v.kind() == Kind::None) return {};
+            const std::vector<Value>* items = v.TryGet<std::vector<Value>>();
+            if (!items) detail::ThrowConversion(v, kind);
+            T out;
+            out.reserve(items->size());
+            for (const Value& item : *items) out.push_back(Codec<E>::Read(item, type));
+            return out;
+        } else {
+            static_assert(kind == Kind::Record);
+            static_assert(std::is_default_constructible_v<T>, "a record type needs a default constructor");
+            T out{};
+            detail::WriteRecord(v, typeid(T), &out);
+            return out;
+        }
+    }
+};
+
+template <class T>
+Value Value::From(const T& x) {
+    if constexpr (std::is_pointer_v<T>) {
+        using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
+        static_assert(std::is_base_of_v<Object, Pointee>, "only engine objects travel by pointer");
+        return Value(Kind::Object, Ref<Object>(const_cast<Pointee*>(x)));
+    } else {
+        return Codec<T>::Write(x, nullptr);
+    }
+}
+
+template <class T>
+T Value::As() const {
+    return Codec<std::remove_cv_t<T>>::Read(*this, nullptr);
+}
+
+}  // namespace engine::reflect

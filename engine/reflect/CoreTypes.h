@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Object;
+}
+
+namespace engine::reflect {
+
+class Registry;
+
+// "engine.Object" (with its "name" property) and "engine.Component". The engine calls this at
+// start-up; tests that register components call it on their own registry first.
+void RegisterEngineCoreTypes(Registry& registry);
+
+// The name scripts see: a component answers with its game object's name.
+const std::string& ObjectName(const Object& object);
+
+}  // namespace engine::reflect

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/reflect/Kind.h"
+#include "engine/reflect/Value.h"
+
+namespace engine {
+class Component;
+class GameObject;
+class Object;
+}  // namespace engine
+
+namespace engine::reflect {
+
+struct TypeInfo;
+
+// A field or property of a registered type. `get` and `set` take a pointer to the declaring type
+// (`owner`); go through TypeInfo::Get and Set to call them with an instance of a derived type.
+struct MemberInfo {
+    std::string name;
+    Kind kind = Kind::None;
+    // The enum, object or record type; for a list, its innermost element's. May be null.
+    const TypeInfo* valueType = nullptr;
+    Kind elementKind = Kind::None;  // lists only
+    bool isProperty = false;
+    bool readOnly = false;  // exactly when there is no `set`
+    bool scriptVisible = true;
+    // Copied by cloning and read from templates. Fields default true, properties false.
+    bool serialized = true;
+    std::function<Value(const void* instance)> get;
+    std::function<void(void* instance, const Value&)> set;
+    const TypeInfo* owner = nullptr;
+};
+
+// A handler of engine messages: native code sends a method name and one text to a named object.
+// `invoke` takes a pointer to the declaring type (`owner`); TypeInfo::Invoke adjusts for derived types.
+struct MessageInfo {
+    std::string name;
+    std::function<void(void* instance, const std::string& text)> invoke;
+    const TypeInfo* owner = nullptr;
+};
+
+// The one description of a class, enum or record type. Every `void* instance` handed to a
+// TypeInfo's methods points to an object of exactly that type (cppType), never a base or
+// derived view; the methods adjust the pointer themselves, because a base need not sit at offset 0.
+//
+// Descriptions are written during registration on the main thread at start-up and only read
+// afterwards, from any thread, without locks.
+struct TypeInfo {
+    std::string fullName;  // "Qy.Main", dotted
+    std::string name;      // "Main"
+    std::string ns;        // "Qy", empty for a global type
+    const TypeInfo* base = nullptr;
+    std::type_index cppType = typeid(void);
+    bool isEnum = false;
+    std::vector<std::pair<std::string, int64_t>> enumValues;
+    bool scriptVisible = true;
+    bool isComponent = false;
+    // Components: adds one to the object. Null for abstract components.
+    std::function<Component*(GameObject&)> addComponent;
+    // Records and plain classes: a default-constructed one. Null when not constructible, and for
+    // engine objects, which the engine owns.
+    std::function<std::shared_ptr<void>()> create;
+    std::vector<MemberInfo> members;    // own only
+    std::vector<MessageInfo> messages;  // own only
+    // This type's pointer to its base's pointer.
+    void* (*upcast)(void*) = nullptr;
+    // Engine objects: the object as this type, null when it is not one.
+    void* (*fromObject)(Object*) = nullptr;
+
+    // True for the type itself and any type derived from `other`.
+    bool IsSubclassOf(const TypeInfo* other) const;
+    // Own members first, then the bases'.
+    const MemberInfo* FindMember(std::string_view memberName) const;
+    const MessageInfo* FindMessage(std::string_view messageName) const;
+    // Base members first, then this type's, in registration order.
+    template <class F>
+    void ForEachMember(F&& visit) const {
+        if (base) base->ForEachMember(visit);
+        for (const MemberInfo& m : members) visit(m);
+    }
+    size_t MemberCount() const;
+
+    // `instance` seen as `ancestor`; null when `ancestor` is neither this type nor one of its bases.
+    void* Upcast(void* instance, const TypeInfo* ancestor) const;
+    const void* Upcast(const void* instance, const TypeInfo* ancestor) const;
+    // An engine object as this type's instance pointer; null when it is not one of these.
+    void* Cast(Object* object) const;
+    const void* Cast(const Object* object) const;
+
+    // `member` may belong to this type or any base. Set throws std::logic_error for a read-only
+    // member and std::invalid_argument for a value that does not convert.
+    Value Get(const void* instance, const MemberInfo& member) const;
+    void Set(void* instance, const MemberInfo& member, const Value& value) const;
+    // By name; std::invalid_argument when there is no such member.
+    Value Get(const void* instance, std::string_view memberName) const;
+    void Set(void* instance, std::string_view memberName, const Value& value) const;
+
+    void Invoke(void* instance, const MessageInfo& message, const std::string& text) const;
+    // False when the type has no handler of that name.
+    bool Invoke(void* instance, std::string_view messageName, const std::string& text) const;
+
+    // Enums: the first name of a value, and the value of a name.
+    const std::string* EnumName(int64_t value) const;
+    std::optional<int64_t> EnumValue(std::string_view enumName) const;
+};
+
+}  // namespace engine::reflect
