@@ -33,7 +33,7 @@ public:
 
     GameObject* GetGameObject() const { return _gameObject; }
     Transform* GetTransform() const;
-    const std::string& Name() const;
+    const std::string& Name() const override;
     void SetName(std::string name) override;
 
     bool Enabled() const { return _enabled; }

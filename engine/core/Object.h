@@ -34,7 +34,7 @@ public:
     Object& operator=(const Object&) = delete;
 
     int32_t GetInstanceID() const { return _instanceId; }
-    const std::string& Name() const { return _name; }
+    virtual const std::string& Name() const { return _name; }
     virtual void SetName(std::string name) { _name = std::move(name); }
 
     // The registered description of the object's dynamic type, or null when the type never registered.

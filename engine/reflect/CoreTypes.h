@@ -14,7 +14,4 @@ class Registry;
 // start-up; tests that register components call it on their own registry first.
 void RegisterEngineCoreTypes(Registry& registry);
 
-// The name scripts see: a component answers with its game object's name.
-const std::string& ObjectName(const Object& object);
-
 }  // namespace engine::reflect

@@ -94,7 +94,7 @@ std::string Value::ToText() const {
             const Object* object = std::get<Ref<Object>>(_data).Get();
             if (!object) return "null";
             const TypeInfo* type = object->GetTypeInfo();
-            return type ? ObjectName(*object) + " (" + type->fullName + ")" : ObjectName(*object);
+            return type ? object->Name() + " (" + type->fullName + ")" : object->Name();
         }
         case Kind::Record: {
             const RecordValue& record = *std::get<std::shared_ptr<const RecordValue>>(_data);

@@ -22,21 +22,22 @@ TEST(FormatFloat, WritesTheShortestRoundTripText) {
         {0.1f, "0.1"},
         {100.0f, "100"},
         {1.0f / 3, "0.33333334"},
-        {16777216.0f, "16777216"},
-        // std::to_chars picks whichever of fixed and exponent form is shorter, fixed on a tie.
-        {1e20f, "1e+20"},
-        {1e15f, "1e+15"},
+        {1234567.0f, "1234567"},
+        {-0.015625f, "-0.015625"},
+        // Exponent form from a decimal exponent of 7 up and below -4.
+        {16777216.0f, "1.6777216E+07"},
+        {1e7f, "1E+07"},
+        {1e20f, "1E+20"},
         {0.001f, "0.001"},
-        {0.0001f, "1e-04"},
-        {1e-5f, "1e-05"},
-        // Fixed form of a large float prints the digits nearest its exact value.
-        {123456789.0f, "123456792"},
-        {std::numeric_limits<float>::max(), "3.4028235e+38"},
-        {std::numeric_limits<float>::denorm_min(), "1e-45"},
+        {0.0001f, "0.0001"},
+        {1e-5f, "1E-05"},
+        {123456789.0f, "1.2345679E+08"},
+        {std::numeric_limits<float>::max(), "3.4028235E+38"},
+        {std::numeric_limits<float>::denorm_min(), "1E-45"},
         {-0.0f, "-0"},
-        {std::numeric_limits<float>::infinity(), "inf"},
-        {-std::numeric_limits<float>::infinity(), "-inf"},
-        {std::numeric_limits<float>::quiet_NaN(), "nan"},
+        {std::numeric_limits<float>::infinity(), "Infinity"},
+        {-std::numeric_limits<float>::infinity(), "-Infinity"},
+        {std::numeric_limits<float>::quiet_NaN(), "NaN"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatFloat(c.value), c.text);
@@ -49,7 +50,7 @@ TEST(FormatFloat, ReadsBackToTheSameBits) {
         for (float value : {magnitude, -magnitude}) {
             const std::string text = FormatFloat(value);
             float back = 0;
-            const auto result = std::from_chars(text.data(), text.data() + text.size(), back);
+            const auto result = std::from_chars(text.data(), text.data() + text.size(), back);  // takes E too
             ASSERT_EQ(result.ec, std::errc()) << text;
             EXPECT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
         }
@@ -69,8 +70,11 @@ TEST(FormatDouble, WritesTheShortestRoundTripText) {
         // A float widened to double shows its true value.
         {static_cast<double>(0.8f), "0.800000011920929"},
         {123456789.0, "123456789"},
-        {1e20, "1e+20"},
-        {5e-324, "5e-324"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1E+15"},
+        {1.5e17, "1.5E+17"},
+        {0.00012, "0.00012"},
+        {5e-324, "5E-324"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatDouble(c.value), c.text);

@@ -587,7 +587,7 @@ TEST(Rect, EdgesCentreAndContainment) {
 
 TEST(MathText, ShortestNumbersInBrackets) {
     EXPECT_EQ(ToString(Vector3(0.5f, 1, 24)), "(0.5, 1, 24)");
-    EXPECT_EQ(ToString(Vector3(0.1f, -0.8f, 1e20f)), "(0.1, -0.8, 1e+20)");
+    EXPECT_EQ(ToString(Vector3(0.1f, -0.8f, 1e20f)), "(0.1, -0.8, 1E+20)");
     EXPECT_EQ(ToString(Vector2(-3, 0.25f)), "(-3, 0.25)");
     EXPECT_EQ(ToString(Vector4(1, 2, 3, 4)), "(1, 2, 3, 4)");
     EXPECT_EQ(ToString(Quaternion::Identity()), "(0, 0, 0, 1)");

@@ -537,7 +537,7 @@ TEST_F(ReflectWorld, PrintsValuesAsScriptsDo) {
         {Value::From(0.8f), "0.8"},  // printed as the float it was, not as its double
         {Value::From(0.1), "0.1"},
         {Value::From(24.0), "24"},
-        {Value::From(1e20), "1e+20"},
+        {Value::From(1e20), "1E+20"},
         {Value::From("plain text"), "plain text"},
         {Value::From(Vector2(0.5f, 1)), "(0.5, 1)"},
         {Value::From(Vector3(1, 2.5f, -3)), "(1, 2.5, -3)"},
