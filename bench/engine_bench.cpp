@@ -12,12 +12,25 @@ namespace {
 
 constexpr int kCount = 10'000;
 
+// Every benchmark here handles kCount items a run; report the time per item too.
+void CountItems(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * kCount);
+    state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // Both bodies are out of line, so both loops pay a real call, as they would for game code in
 // another file; the plain loop could otherwise be inlined by speculative devirtualisation.
 class Empty : public engine::Component {
 public:
     [[gnu::noinline]] void Update() override { benchmark::ClobberMemory(); }
 };
+
+void StepFrames(engine::testing::Harness& h, benchmark::State& state) {
+    h.Step();  // Start pass
+    engine::Engine& e = h.GetEngine();
+    for (auto _ : state) e.Step(1.0f / 60);
+}
 
 class Plain {
 public:
@@ -35,20 +48,14 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     for (auto _ : state) {
         for (Plain* p : items) p->Update();
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
-    state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountItems(state);
 }
 
 void BM_StepComponents(benchmark::State& state) {
     engine::testing::Harness h;
     for (int i = 0; i < kCount; ++i) engine::GameObject::Create("c")->AddComponent<Empty>();
-    h.Step();
-    engine::Engine& e = h.GetEngine();
-    for (auto _ : state) e.Step(1.0f / 60);
-    state.SetItemsProcessed(state.iterations() * kCount);
-    state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    StepFrames(h, state);
+    CountItems(state);
 }
 
 class Waiter : public engine::Component {};
@@ -61,12 +68,8 @@ void BM_StepRoutines(benchmark::State& state) {
     engine::testing::Harness h;
     auto* host = engine::GameObject::Create("host")->AddComponent<Waiter>();
     for (int i = 0; i < kCount; ++i) host->StartCoroutine(WaitForever());
-    h.Step();
-    engine::Engine& e = h.GetEngine();
-    for (auto _ : state) e.Step(1.0f / 60);
-    state.SetItemsProcessed(state.iterations() * kCount);
-    state.counters["per_item"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    StepFrames(h, state);
+    CountItems(state);
 }
 
 }  // namespace
