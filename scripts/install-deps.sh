@@ -7,6 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libboost-dev libboost-stacktrace-dev
     nlohmann-json3-dev libfmt-dev libcli11-dev
+    zlib1g-dev libssl-dev
 )
 
 missing=()

@@ -30,7 +30,7 @@ void Harness::StartEngine() {
     options.facts = _options.facts;
     options.fixedDeltaTime = _options.fixedDeltaTime;
     options.utcOffsetMinutes = _options.utcOffsetMinutes;
-    options.wallClockMs = [this] { return _wallClockMs; };
+    options.wallClockMs = [this] { return _wallClockMs.load(std::memory_order_relaxed); };
     _engine = std::make_unique<Engine>(std::move(options));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -47,7 +48,7 @@ private:
     std::string _gameFolder;
     std::unique_ptr<ConsoleCapture> _capture;
     std::unique_ptr<Engine> _engine;
-    int64_t _wallClockMs = 0;
+    std::atomic<int64_t> _wallClockMs{0};  // read by logging threads too
 };
 
 }  // namespace engine::testing
