@@ -1,0 +1,70 @@
+#include "engine/assets/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A name may carry folders ("config/preload"); it never leaves the resources folder.
+bool IsSafeName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
+    for (const auto& part : fs::path(name)) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+fs::path FindFile(std::string_view name) {
+    if (!IsSafeName(name)) return {};
+    const fs::path wanted = fs::path(Resources::Folder()) / fs::path(name);
+    std::error_code ec;
+    const fs::path folder = wanted.parent_path();
+    if (!fs::is_directory(folder, ec)) return {};
+    std::vector<fs::path> matches;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        const fs::path& p = entry.path();
+        if (p.stem() == wanted.filename() && p.has_extension()) matches.push_back(p);
+    }
+    if (matches.empty()) return {};
+    std::sort(matches.begin(), matches.end());  // the same file on every run when several match
+    return matches.front();
+}
+
+std::shared_ptr<TextAsset> LoadFile(std::string_view name) {
+    const fs::path path = FindFile(name);
+    if (path.empty()) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::make_shared<TextAsset>(fs::path(name).filename().string(), std::move(bytes));
+}
+
+}  // namespace
+
+std::string Resources::Folder() { return (fs::path(Application::DataPath()) / "Resources").string(); }
+
+std::shared_ptr<TextAsset> Resources::Load(std::string_view name) { return LoadFile(name); }
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view name) {
+    auto request = std::make_shared<ResourceRequest>();
+    Engine& engine = Engine::Instance();
+    auto hookId = std::make_shared<int32_t>(0);
+    *hookId = engine.AddFrameHook(FramePhase::Pump, [request, hookId, key = std::string(name)] {
+        Engine::Instance().RemoveFrameHook(*hookId);
+        request->_asset = LoadFile(key);
+        request->Complete();
+    });
+    return request;
+}
+
+}  // namespace engine
