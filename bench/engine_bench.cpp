@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/SummaryReporter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/testing/Harness.h"
@@ -19,8 +20,7 @@ void CountItems(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Both bodies are out of line, so both loops pay a real call, as they would for game code in
-// another file; the plain loop could otherwise be inlined by speculative devirtualisation.
+// Out of line, so the call is a real one, as it is for game code in another file.
 class Empty : public engine::Component {
 public:
     [[gnu::noinline]] void Update() override { benchmark::ClobberMemory(); }
@@ -32,21 +32,14 @@ void StepFrames(engine::testing::Harness& h, benchmark::State& state) {
     for (auto _ : state) e.Step(1.0f / 60);
 }
 
-class Plain {
-public:
-    virtual ~Plain() = default;
-    [[gnu::noinline]] virtual void Update() { benchmark::ClobberMemory(); }
-};
-
+// The floor: the same components' virtual Update called from a plain vector of pointers.
 void BM_PlainVirtualLoop(benchmark::State& state) {
-    std::vector<std::unique_ptr<Plain>> owned;
-    std::vector<Plain*> items;
-    for (int i = 0; i < kCount; ++i) {
-        owned.push_back(std::make_unique<Plain>());
-        items.push_back(owned.back().get());
-    }
+    engine::testing::Harness h;
+    std::vector<engine::Component*> items;
+    for (int i = 0; i < kCount; ++i) items.push_back(engine::GameObject::Create("c")->AddComponent<Empty>());
+    benchmark::DoNotOptimize(items.data());
     for (auto _ : state) {
-        for (Plain* p : items) p->Update();
+        for (engine::Component* c : items) c->Update();
     }
     CountItems(state);
 }
@@ -78,33 +71,16 @@ BENCHMARK(BM_PlainVirtualLoop);
 BENCHMARK(BM_StepComponents);
 BENCHMARK(BM_StepRoutines);
 
-// Prints the ratio of the engine's per-component cost to the plain loop's, measured in this run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const double perItem = run.GetAdjustedRealTime() / kCount;
-            if (run.benchmark_name() == "BM_PlainVirtualLoop") _plain = perItem;
-            if (run.benchmark_name() == "BM_StepComponents") _step = perItem;
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (_plain > 0 && _step > 0) {
-            std::printf("per-component frame cost: %.2f ns, plain virtual loop: %.2f ns, ratio %.2fx (target <= 3x)\n",
-                        _step, _plain, _step / _plain);
-        }
-    }
-
-private:
-    double _plain = 0, _step = 0;
-};
-
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    using vesk::bench::SummaryReporter;
+    return vesk::bench::RunWithSummaries(argc, argv, {[](const SummaryReporter& r) {
+                                             const double plain = r.Best("BM_PlainVirtualLoop") / kCount;
+                                             const double step = r.Best("BM_StepComponents") / kCount;
+                                             if (plain > 0 && step > 0) {
+                                                 std::printf(
+                                                     "per-component frame cost: %.2f ns, plain virtual loop: %.2f ns, "
+                                                     "ratio %.2fx (target <= 3x)\n",
+                                                     step, plain, step / plain);
+                                             }
+                                         }});
 }

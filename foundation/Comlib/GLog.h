@@ -71,9 +71,17 @@ public:
     static std::function<std::string()> getLuaTraceback;
     // The in-game console sink; set by the Lua host when the script engine starts.
     static std::function<void(const std::string& line, LogLevel level)> attackDebugConsoleLog;
+    // Other threads may be logging while these are changed: assign them through the setters, which
+    // take the lock under which the log copies them.
+    static void SetGetLuaTraceback(std::function<std::string()> fn);
+    static void SetAttackDebugConsoleLog(std::function<void(const std::string& line, LogLevel level)> fn);
 
     // The text of a level in "[{0}]": its name, or the names of its bits joined by ", ".
     static std::string LevelName(LogLevel level);
+
+private:
+    // Whether some output takes a line of this level (the browser's console always does).
+    static bool Takes(LogLevel level);
 };
 
 // ---- implementation details of the templated overloads
@@ -95,18 +103,12 @@ std::string LogText(T value) {
 
 template <class T, class>
 void GLog::Info(T message, bool writeStack) {
-    if (HasLogLevel(LogShowType::Editor, LogLevel::Info) || HasLogLevel(LogShowType::WriteFile, LogLevel::Info) ||
-        HasLogLevel(LogShowType::GameConsole, LogLevel::Info)) {
-        Info(std::string_view(detail::LogText(message)), writeStack);
-    }
+    if (Takes(LogLevel::Info)) Info(std::string_view(detail::LogText(message)), writeStack);
 }
 
 template <class T, class>
 void GLog::Error(T message, bool writeStack) {
-    if (HasLogLevel(LogShowType::Editor, LogLevel::Error) || HasLogLevel(LogShowType::WriteFile, LogLevel::Error) ||
-        HasLogLevel(LogShowType::GameConsole, LogLevel::Error)) {
-        Error(std::string_view(detail::LogText(message)), writeStack);
-    }
+    if (Takes(LogLevel::Error)) Error(std::string_view(detail::LogText(message)), writeStack);
 }
 
 }  // namespace Assets::Plugins::Scripts::Comlib
