@@ -2,12 +2,17 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 
+#include "boot/Util/SystemConfig.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "foundation/Comlib/GLog.h"
 
 namespace fs = std::filesystem;
 
@@ -27,6 +32,32 @@ const char* TypeLabel(engine::LogType type) {
             break;
     }
     return "Log";
+}
+
+// Loads the configuration and reports where the client settled; the start-up chain grows from here.
+class Boot : public engine::Component {
+public:
+    void Start() override {
+        StartCoroutine(Qy::SystemConfig::AsyncLoadCfg([] {
+            using Qy::SystemConfig;
+            using Assets::Plugins::Scripts::Comlib::GLog;
+            GLog::Info("AppVersion " + std::to_string(SystemConfig::AppVersion) + ", ResVersion " +
+                       std::to_string(SystemConfig::ResVersion) + ", PatchVersion " +
+                       std::to_string(SystemConfig::PatchVersion));
+            GLog::Info("RootPath " + SystemConfig::RootPath + ", ResPathPackOut " + SystemConfig::ResPathPackOut +
+                       ", ResPathPackIn " + SystemConfig::ResPathPackIn + ", DownPath " + SystemConfig::DownPath +
+                       ", LogPath " + SystemConfig::LogPath);
+            GLog::Info("RouterUrl " + SystemConfig::RouterUrl + ", first install " +
+                       (SystemConfig::IsFirstInstall ? "yes" : "no"));
+        }));
+    }
+};
+
+int32_t SystemUtcOffsetMinutes() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return static_cast<int32_t>(local.tm_gmtoff / 60);
 }
 
 std::string DefaultPersistentPath(const fs::path& game) {
@@ -53,7 +84,10 @@ int main(int argc, char** argv) {
     if (persistent.empty()) persistent = DefaultPersistentPath(game);
     const int listener = engine::Console::AddListener([](const engine::ConsoleEntry& entry) {
         std::FILE* out = entry.type == engine::LogType::Log ? stdout : stderr;
-        std::fprintf(out, "[%s] %s\n", TypeLabel(entry.type), entry.message.c_str());
+        // Log lines arrive with their own line end.
+        std::string_view text = entry.message;
+        if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+        std::fprintf(out, "[%s] %.*s\n", TypeLabel(entry.type), static_cast<int>(text.size()), text.data());
         if (!entry.stackTrace.empty()) std::fprintf(out, "%s\n", entry.stackTrace.c_str());
         std::fflush(out);
     });
@@ -63,8 +97,10 @@ int main(int argc, char** argv) {
         engine::EngineOptions options;
         options.gameFolder = fs::absolute(game).string();
         options.persistentDataPath = persistent;
+        options.utcOffsetMinutes = SystemUtcOffsetMinutes();
         engine::Engine engine(std::move(options));
         engine::Console::Log("Vesk engine started on " + game + " (persistent data in " + persistent + ")");
+        engine::GameObject::Create("Main")->AddComponent<Boot>();
         while ((frames == 0 || ran < frames) && !engine.QuitRequested()) {
             engine.Step(dt);
             ++ran;

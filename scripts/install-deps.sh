@@ -7,7 +7,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libboost-dev libboost-stacktrace-dev
     nlohmann-json3-dev libfmt-dev libcli11-dev
-    zlib1g-dev libssl-dev
+    zlib1g-dev libssl-dev libzip-dev
+    libcurl4-openssl-dev libcpp-httplib-dev curl
 )
 
 missing=()

@@ -66,6 +66,7 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     Quit();
+    ReleaseServices();  // any made after the quit
     _routines.reset();
     s_current.store(nullptr, std::memory_order_release);
 }
@@ -350,8 +351,18 @@ void Engine::Quit() {
     _objects.clear();
     for (HookList& hooks : _hookLists) hooks = {};
     _pendingStart.clear();
+    ReleaseServices();
     _facts.isPlaying = false;
     _hasQuit = true;
+}
+
+void Engine::ReleaseServices() noexcept {
+    // One at a time from the back: a service's teardown may still look up the older ones.
+    while (!_services.empty()) {
+        std::shared_ptr<void> last = std::move(_services.back().object);
+        _services.pop_back();
+        last.reset();
+    }
 }
 
 void SendMessage(const std::string& objectName, const std::string& method, const std::string& text) {

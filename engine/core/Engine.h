@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -61,6 +62,20 @@ public:
     // Frame hooks of engine services; removed by the returned id.
     int32_t AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(int32_t id);
+
+    // The engine's one T (web requests, sockets, ...), made as T(engine) on first use. Services
+    // go at quit, newest first, after every object, so objects may still use them while they
+    // are destroyed. Main thread only.
+    template <class T>
+    T& Service() {
+        for (const ServiceSlot& slot : _services) {
+            if (*slot.type == typeid(T)) return *static_cast<T*>(slot.object.get());
+        }
+        auto service = std::make_shared<T>(*this);
+        T& ref = *service;
+        _services.push_back({&typeid(T), std::move(service)});
+        return ref;
+    }
 
     // From any thread: delivered on the main thread at the start of the next frame.
     void PostMessage(std::string objectName, std::string method, std::string text);
@@ -120,6 +135,10 @@ private:
         FramePhase phase;
         std::function<void()> fn;
     };
+    struct ServiceSlot {
+        const std::type_info* type;
+        std::shared_ptr<void> object;
+    };
 
     void RegisterRoot(GameObject* go);
     void UnregisterRoot(GameObject* go);
@@ -140,6 +159,7 @@ private:
     std::vector<Component*> AllComponentsInCreationOrder() const;
     void RunDeferredDestroys();
     void CompactBehaviours();
+    void ReleaseServices() noexcept;
 
     static std::atomic<Engine*> s_current;
 
@@ -165,6 +185,7 @@ private:
     std::vector<Message> _messages;
     std::vector<Hook> _hooks;
     int32_t _nextHookId = 1;
+    std::vector<ServiceSlot> _services;
 
     double _time = 0, _unscaledTime = 0, _fixedTime = 0;
     float _deltaTime = 0, _unscaledDeltaTime = 0, _timeScale = 1, _fixedDeltaTime = 0.02f;

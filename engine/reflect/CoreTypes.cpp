@@ -1,7 +1,11 @@
 #include "engine/reflect/CoreTypes.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::reflect {
 
@@ -12,6 +16,19 @@ void RegisterEngineCoreTypes(Registry& registry) {
             [](Object& o, std::string name) { o.SetName(std::move(name)); });
     // Scripts never add a bare component, though C++ could make one.
     registry.Class<Component, Object>("engine.Component").Abstract();
+    registry.Class<Transform, Component>("engine.Transform")
+        .Property("localPosition", &Transform::LocalPosition, &Transform::SetLocalPosition)
+        .Property("localRotation", &Transform::LocalRotation, &Transform::SetLocalRotation)
+        .Property("localScale", &Transform::LocalScale, &Transform::SetLocalScale);
+    registry.Class<RectTransform, Transform>("engine.RectTransform")
+        .Property("anchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin)
+        .Property("anchorMax", &RectTransform::AnchorMax, &RectTransform::SetAnchorMax)
+        .Property("pivot", &RectTransform::Pivot, &RectTransform::SetPivot)
+        .Property("anchoredPosition", &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition)
+        .Property("sizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta);
+    registry.Class<Renderer, Component>("engine.Renderer");
+    registry.Class<SkinnedMeshRenderer, Renderer>("engine.SkinnedMeshRenderer");
+    registry.Class<ParticleSystem, Component>("engine.ParticleSystem");
 }
 
 }  // namespace engine::reflect
