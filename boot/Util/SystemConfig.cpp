@@ -13,6 +13,7 @@
 #include "engine/core/Prefs.h"
 #include "foundation/Comlib/Exceptions.h"
 #include "foundation/Comlib/GLog.h"
+#include "foundation/Util/JsonUtil.h"
 
 namespace Qy {
 
@@ -109,28 +110,10 @@ std::string s_initialisedPath;
 
 std::string Join(const std::string& folder, const std::string& name) { return (fs::path(folder) / name).string(); }
 
-// A value's text as the settings reader gives it: strings as they are, numbers and bools as the
-// runtime prints them, "" for null or a missing key.
+// A key's text as the settings reader gives it; "" for a missing key.
 std::string TextOf(const json& doc, const std::string& key) {
     const auto it = doc.find(key);
-    if (it == doc.end()) return "";
-    const json& v = *it;
-    switch (v.type()) {
-        case json::value_t::string:
-            return v.get<std::string>();
-        case json::value_t::boolean:
-            return v.get<bool>() ? "True" : "False";
-        case json::value_t::number_integer:
-            return std::to_string(v.get<int64_t>());
-        case json::value_t::number_unsigned:
-            return std::to_string(v.get<uint64_t>());
-        case json::value_t::number_float:
-            return engine::FormatDouble(v.get<double>());
-        case json::value_t::null:
-            return "";
-        default:
-            return v.dump();
-    }
+    return it == doc.end() ? std::string() : JsonUtil::TextOf(*it);
 }
 
 // Whole-number settings; anything else stops the configuration step.

@@ -42,7 +42,9 @@ const Node* Element(const Node* node, int32_t index) {
     return &(*node)[static_cast<size_t>(index)];
 }
 
-std::string TextOf(const Node& value) {
+}  // namespace
+
+std::string JsonUtil::TextOf(const Node& value) {
     switch (value.type()) {
         case Node::value_t::string:
             return value.get_ref<const std::string&>();
@@ -60,6 +62,8 @@ std::string TextOf(const Node& value) {
             return value.dump();
     }
 }
+
+namespace {
 
 // Invalid sequences become U+FFFD, one per maximal invalid subpart, as the runtime's decoder does.
 std::string ReadUtf8(const std::vector<uint8_t>& bytes) {
@@ -133,7 +137,7 @@ template <class Decode>
 std::string ReadString(const Node* node, const std::string& name, const std::string& require, Decode decode) {
     std::string result;
     try {
-        if (const Node* member = Member(node, name)) result = decode(TextOf(*member));
+        if (const Node* member = Member(node, name)) result = decode(JsonUtil::TextOf(*member));
     } catch (...) {
         LogFailure(name, std::current_exception());
     }
@@ -155,7 +159,7 @@ std::string JsonUtil::GetJsonStringByArr(const Node* node, int32_t index, const 
                                          const std::string& require) {
     std::string result;
     try {
-        if (const Node* element = Element(node, index)) result = TextOf(*element);
+        if (const Node* element = Element(node, index)) result = JsonUtil::TextOf(*element);
     } catch (...) {
         LogFailure({}, std::current_exception());
     }

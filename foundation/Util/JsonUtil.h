@@ -19,8 +19,11 @@ public:
     static inline std::string jsonOption = "JSON_OPTION";
     static inline std::string jsonOptionNotAlert = "JSON_OPTION_NOT_ALERT";
 
-    // The member's text form: a string's value, a number's text, "True"/"False", "" for null, the
-    // compact JSON of an object or array; "" when missing.
+    // A value's text form: a string's value, a number's text, "True"/"False", "" for null, the
+    // compact JSON of an object or array. The settings documents are read the same way.
+    static std::string TextOf(const Node& value);
+
+    // The member's text form (see TextOf); "" when missing.
     static std::string GetJsonString(const Node* node, const std::string& name, const std::string& require);
     // The member's text, Base64-decoded and read as UTF-8.
     static std::string GetJsonStringByBase64(const Node* node, const std::string& name, const std::string& require);

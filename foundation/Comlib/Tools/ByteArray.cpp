@@ -23,13 +23,11 @@ namespace {
 
 // ---- UTF-8
 
-// The length of the well-formed sequence at p (1 to 4), or 0 when none starts there: no overlongs,
-// no surrogates, nothing above U+10FFFF.
-inline size_t SequenceLength(const uint8_t* p, size_t n) {
-    const uint8_t b0 = p[0];
-    if (b0 < 0x80) return 1;
-    size_t len;
-    uint8_t lo = 0x80, hi = 0xBF;  // range of the second byte
+// What a lead byte allows: the sequence length and the range of the second byte; false for a byte
+// that cannot start a sequence (no overlongs, no surrogates, nothing above U+10FFFF).
+inline bool LeadByte(uint8_t b0, size_t& len, uint8_t& lo, uint8_t& hi) {
+    lo = 0x80;
+    hi = 0xBF;
     if (b0 >= 0xC2 && b0 <= 0xDF) {
         len = 2;
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
@@ -41,8 +39,17 @@ inline size_t SequenceLength(const uint8_t* p, size_t n) {
         if (b0 == 0xF0) lo = 0x90;
         if (b0 == 0xF4) hi = 0x8F;
     } else {
-        return 0;
+        return false;
     }
+    return true;
+}
+
+// The length of the well-formed sequence at p (1 to 4), or 0 when none starts there.
+inline size_t SequenceLength(const uint8_t* p, size_t n) {
+    if (p[0] < 0x80) return 1;
+    size_t len;
+    uint8_t lo, hi;
+    if (!LeadByte(p[0], len, lo, hi)) return 0;
     if (n < len || p[1] < lo || p[1] > hi) return 0;
     for (size_t i = 2; i < len; ++i) {
         if ((p[i] & 0xC0) != 0x80) return 0;
@@ -53,22 +60,9 @@ inline size_t SequenceLength(const uint8_t* p, size_t n) {
 // The bytes of an ill-formed sequence that one U+FFFD stands for: the lead byte and the continuation
 // bytes that still fitted it (the maximal subpart, as the platform's decoders count).
 size_t InvalidRun(const uint8_t* p, size_t n) {
-    const uint8_t b0 = p[0];
     size_t len;
-    uint8_t lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-        if (b0 == 0xE0) lo = 0xA0;
-        if (b0 == 0xED) hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-        if (b0 == 0xF0) lo = 0x90;
-        if (b0 == 0xF4) hi = 0x8F;
-    } else {
-        return 1;
-    }
+    uint8_t lo, hi;
+    if (!LeadByte(p[0], len, lo, hi)) return 1;
     size_t run = 1;
     if (run < n && run < len && p[1] >= lo && p[1] <= hi) {
         ++run;
