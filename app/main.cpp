@@ -12,7 +12,10 @@
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/java/JavaRegistry.h"
 #include "foundation/Comlib/GLog.h"
+#include "platform_sdk/Sdk/SdkCallBack.h"
+#include "platform_sdk/Sdk/SdkInterface.h"
 
 namespace fs = std::filesystem;
 
@@ -100,6 +103,13 @@ int main(int argc, char** argv) {
         options.utcOffsetMinutes = SystemUtcOffsetMinutes();
         engine::Engine engine(std::move(options));
         engine::Console::Log("Vesk engine started on " + game + " (persistent data in " + persistent + ")");
+        Qy::SdkCallBack::Register();
+        Qy::SdkInterface::Install();
+        // The game folder may play a phone's native side; the defaults answer neutrally.
+        const fs::path profile = fs::path(game) / "device_profile.json";
+        if (engine::JavaRegistry::LoadDeviceProfile(profile.string())) {
+            engine::Console::Log("Device profile " + profile.string());
+        }
         engine::GameObject::Create("Main")->AddComponent<Boot>();
         while ((frames == 0 || ran < frames) && !engine.QuitRequested()) {
             engine.Step(dt);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/PumpTask.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 
@@ -46,7 +48,7 @@ std::shared_ptr<TextAsset> LoadFile(std::string_view name) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return std::make_shared<TextAsset>(fs::path(name).filename().string(), std::move(bytes));
+    return MakeAsset<TextAsset>(fs::path(name).filename().string(), std::move(bytes));
 }
 
 }  // namespace
@@ -66,5 +68,20 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view name) {
     });
     return request;
 }
+
+std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
+    auto operation = std::make_shared<AsyncOperation>();
+    RunInPump(1, [operation] {
+        Engine::Instance().Service<AssetStore>().UnloadUnused();
+        operation->Complete();
+    });
+    return operation;
+}
+
+int32_t Resources::AddCollectHook(std::function<void()> hook) {
+    return Engine::Instance().Service<AssetStore>().AddCollectHook(std::move(hook));
+}
+
+void Resources::RemoveCollectHook(int32_t id) { Engine::Instance().Service<AssetStore>().RemoveCollectHook(id); }
 
 }  // namespace engine

@@ -1,26 +1,16 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/TextAsset.h"
 #include "engine/core/AsyncOperation.h"
 
 namespace engine {
-
-// A text or binary resource packaged with the application.
-class TextAsset {
-public:
-    TextAsset(std::string name, std::vector<uint8_t> bytes) : _name(std::move(name)), _bytes(std::move(bytes)) {}
-    const std::string& Name() const { return _name; }
-    const std::vector<uint8_t>& Bytes() const { return _bytes; }
-    std::string Text() const { return std::string(_bytes.begin(), _bytes.end()); }
-
-private:
-    std::string _name;
-    std::vector<uint8_t> _bytes;
-};
 
 // An asynchronous load of a packaged resource; Asset() is null when there is none of that name.
 class ResourceRequest : public AsyncOperation {
@@ -41,6 +31,13 @@ public:
     static std::shared_ptr<ResourceRequest> LoadAsync(std::string_view name);
     // The folder the names are looked up in.
     static std::string Folder();
+
+    // In the next frame's pump phase: runs the collect hooks, then destroys every asset nothing
+    // holds any more (see AssetStore.h).
+    static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
+    // Called each time unused assets are unloaded, before they are looked for; removed by id.
+    static int32_t AddCollectHook(std::function<void()> hook);
+    static void RemoveCollectHook(int32_t id);
 };
 
 }  // namespace engine

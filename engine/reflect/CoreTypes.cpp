@@ -1,5 +1,7 @@
 #include "engine/reflect/CoreTypes.h"
 
+#include "engine/assets/AssetTypes.h"
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Registry.h"
@@ -29,6 +31,14 @@ void RegisterEngineCoreTypes(Registry& registry) {
     registry.Class<Renderer, Component>("engine.Renderer");
     registry.Class<SkinnedMeshRenderer, Renderer>("engine.SkinnedMeshRenderer");
     registry.Class<ParticleSystem, Component>("engine.ParticleSystem");
+    // Services make their operations; scripts read them and wait on them in routines.
+    registry.Class<AsyncOperation>("engine.AsyncOperation")
+        .Abstract()
+        .Property("isDone", &AsyncOperation::IsDone)
+        .Property("progress", &AsyncOperation::Progress)
+        .Field("priority", &AsyncOperation::priority)
+        .Field("allowSceneActivation", &AsyncOperation::allowSceneActivation);
+    RegisterAssetTypes(registry);
 }
 
 }  // namespace engine::reflect

@@ -56,7 +56,7 @@ Registry::Added Registry::Add(std::string fullName, std::type_index cppType, con
 
     std::erase_if(_pending, [&](const Pending& p) {
         if (p.target != cppType) return false;
-        p.owner->members[p.memberIndex].valueType = type;
+        p.assign(type);
         return true;
     });
     return {type, true};
@@ -68,8 +68,8 @@ const TypeInfo* Registry::RequireBase(std::type_index base, const std::string& f
     return found;
 }
 
-void Registry::ResolveLater(TypeInfo* owner, size_t memberIndex, std::type_index target) {
-    _pending.push_back({owner, memberIndex, target});
+void Registry::ResolveLater(std::type_index target, std::function<void(const TypeInfo*)> assign) {
+    _pending.push_back({target, std::move(assign)});
 }
 
 const TypeInfo* Registry::Find(std::string_view fullOrShortName) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,14 +65,13 @@ private:
 
     Added Add(std::string fullName, std::type_index cppType, const TypeInfo* base, bool isEnum);
     const TypeInfo* RequireBase(std::type_index base, const std::string& forType) const;
-    // An object handle may name a type that registers later (two components that point at each
-    // other); its member's valueType is filled in when that type arrives.
-    void ResolveLater(TypeInfo* owner, size_t memberIndex, std::type_index target);
+    // An object handle, or a method's record, may name a type that registers later (two
+    // components that point at each other); `assign` fills it in when that type arrives.
+    void ResolveLater(std::type_index target, std::function<void(const TypeInfo*)> assign);
 
     struct Pending {
-        TypeInfo* owner;
-        size_t memberIndex;
         std::type_index target;
+        std::function<void(const TypeInfo*)> assign;
     };
 
     std::vector<std::unique_ptr<TypeInfo>> _types;

@@ -1,6 +1,7 @@
 #include "engine/reflect/TypeInfo.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace engine::reflect {
 
@@ -27,6 +28,25 @@ const MessageInfo* TypeInfo::FindMessage(std::string_view messageName) const {
         }
     }
     return nullptr;
+}
+
+const MemberInfo* TypeInfo::FindStatic(std::string_view memberName) const {
+    for (const TypeInfo* t = this; t; t = t->base) {
+        for (const MemberInfo& m : t->statics) {
+            if (m.name == memberName) return &m;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<const MethodInfo*> TypeInfo::FindMethods(std::string_view methodName) const {
+    std::vector<const MethodInfo*> found;
+    for (const TypeInfo* t = this; t; t = t->base) {
+        for (const MethodInfo& m : t->methods) {
+            if (m.name == methodName) found.push_back(&m);
+        }
+    }
+    return found;
 }
 
 size_t TypeInfo::MemberCount() const {
@@ -87,6 +107,20 @@ void TypeInfo::Set(void* instance, std::string_view memberName, const Value& val
     const MemberInfo* member = FindMember(memberName);
     if (!member) throw std::invalid_argument(fullName + " has no member " + std::string(memberName));
     Set(instance, *member, value);
+}
+
+void TypeInfo::Call(void* instance, const MethodInfo& method, ArgReader& args, ResultWriter& out) const {
+    if (args.Count() != static_cast<int>(method.params.size())) {
+        throw std::invalid_argument(method.owner->fullName + "." + method.name + " takes " +
+                                    std::to_string(method.params.size()) + " arguments, not " +
+                                    std::to_string(args.Count()));
+    }
+    void* self = nullptr;
+    if (!method.isStatic) {
+        self = Upcast(instance, method.owner);
+        if (!self) ThrowForeignMember(*this, "method", method.name, method.owner);
+    }
+    method.invoke(method, self, args, out);
 }
 
 void TypeInfo::Invoke(void* instance, const MessageInfo& message, const std::string& text) const {

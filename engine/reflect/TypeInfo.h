@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/reflect/Kind.h"
+#include "engine/reflect/MethodInfo.h"
 #include "engine/reflect/Value.h"
 
 namespace engine {
@@ -24,7 +25,8 @@ namespace engine::reflect {
 struct TypeInfo;
 
 // A field or property of a registered type. `get` and `set` take a pointer to the declaring type
-// (`owner`); go through TypeInfo::Get and Set to call them with an instance of a derived type.
+// (`owner`); go through TypeInfo::Get and Set to call them with an instance of a derived type. A
+// static member ignores the instance.
 struct MemberInfo {
     std::string name;
     Kind kind = Kind::None;
@@ -36,8 +38,15 @@ struct MemberInfo {
     bool scriptVisible = true;
     // Copied by cloning and read from templates. Fields default true, properties false.
     bool serialized = true;
+    bool isStatic = false;
     std::function<Value(const void* instance)> get;
     std::function<void(void* instance, const Value&)> set;
+    // How the member crosses to scripts, and the same access as `get` and `set` without a Value in
+    // between: `read` writes the member to `out`, `write` takes argument `index` of `in`. `write` is
+    // null exactly when `set` is.
+    ParamInfo script;
+    std::function<void(const MemberInfo& self, const void* instance, ResultWriter& out)> read;
+    std::function<void(const MemberInfo& self, void* instance, ArgReader& in, int index)> write;
     const TypeInfo* owner = nullptr;
 };
 
@@ -72,6 +81,11 @@ struct TypeInfo {
     std::function<std::shared_ptr<void>()> create;
     std::vector<MemberInfo> members;    // own only
     std::vector<MessageInfo> messages;  // own only
+    // Own only, and only for scripts: cloning, templates and records never see them.
+    std::vector<MemberInfo> statics;
+    std::vector<MethodInfo> methods;  // instance and static; overloads share a name
+    // Empty when `create` (if any) is the only constructor.
+    std::vector<ConstructorInfo> constructors;
     // This type's pointer to its base's pointer.
     void* (*upcast)(void*) = nullptr;
     // Engine objects: the object as this type, null when it is not one.
@@ -82,6 +96,10 @@ struct TypeInfo {
     // Own members first, then the bases'.
     const MemberInfo* FindMember(std::string_view memberName) const;
     const MessageInfo* FindMessage(std::string_view messageName) const;
+    // Own statics first, then the bases'.
+    const MemberInfo* FindStatic(std::string_view memberName) const;
+    // The overloads of a name: own first, then the bases' (instance and static alike).
+    std::vector<const MethodInfo*> FindMethods(std::string_view methodName) const;
     // Base members first, then this type's, in registration order.
     template <class F>
     void ForEachMember(F&& visit) const {
@@ -104,6 +122,10 @@ struct TypeInfo {
     // By name; std::invalid_argument when there is no such member.
     Value Get(const void* instance, std::string_view memberName) const;
     void Set(void* instance, std::string_view memberName, const Value& value) const;
+
+    // Calls a method (`instance` is ignored for a static). Throws std::invalid_argument when the
+    // argument count does not match.
+    void Call(void* instance, const MethodInfo& method, ArgReader& args, ResultWriter& out) const;
 
     void Invoke(void* instance, const MessageInfo& message, const std::string& text) const;
     // False when the type has no handler of that name.

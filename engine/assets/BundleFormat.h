@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/AssetKind.h"
+
+namespace engine {
+
+// A bundle is a zip archive "<lower-case path>.ab" holding the index "bundle.json" and the files it
+// lists:
+//   {"v": 1, "name": "ui/a.ab",
+//    "assets": [{"name": "icon", "type": "texture", "file": "assets/icon.png"}, ...],
+//    "scenes": ["Main"]}
+// Scenes are assets of type "scene"; "scenes" repeats their names for readers that only list them.
+// "name" is optional: without it a bundle is named by its file name.
+inline constexpr std::string_view kBundleIndexFile = "bundle.json";
+inline constexpr std::string_view kBundleExtension = ".ab";
+inline constexpr int kBundleFormatVersion = 1;
+// The bundle that holds the dependency manifest, and the manifest's asset name in it.
+inline constexpr std::string_view kManifestBundleName = "res.ab";
+inline constexpr std::string_view kManifestAssetName = "AssetBundleManifest";
+
+struct BundleEntry {
+    std::string name;
+    AssetKind kind = AssetKind::Text;
+    std::string file;
+};
+
+struct BundleIndex {
+    std::string name;
+    std::vector<BundleEntry> assets;  // scenes included, in the index's order
+};
+
+// False with `error` set for anything but a version 1 index whose entries all have a name, a known
+// type and a file, no two of one type sharing a name (ignoring case).
+bool ParseBundleIndex(std::string_view text, BundleIndex& out, std::string& error);
+
+// Asset and bundle names compare ignoring ASCII case.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+std::string ToLowerAscii(std::string_view text);
+
+}  // namespace engine

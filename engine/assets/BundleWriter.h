@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Writes a bundle archive: the index and the files of its assets. The bundle build tool and the
+// tests' fixtures both write through it, so what they make is what a bundle is.
+class BundleWriter {
+public:
+    // `bundleName` is what the index names the bundle ("ui/a.ab").
+    explicit BundleWriter(std::string bundleName);
+
+    // `type` as the index writes it ("text", "texture", ...); left as given so that fixtures can
+    // write types no reader knows. `file` defaults to "assets/<name>.<type>".
+    void AddAsset(std::string name, std::string type, std::vector<uint8_t> bytes, std::string file = {});
+    // A file the index does not list.
+    void AddFile(std::string file, std::vector<uint8_t> bytes);
+    // For broken bundles: write this text as the index, or no index at all.
+    void SetIndexText(std::string text) { _indexOverride = std::move(text); }
+    void OmitIndex() { _omitIndex = true; }
+
+    std::string IndexText() const;
+    // Writes the archive at `path` (folders made as needed) through a temporary file, so a reader
+    // never sees half a bundle; the same contents always give the same bytes. False with `error` set.
+    bool Write(const std::filesystem::path& path, std::string& error) const;
+
+private:
+    struct Item {
+        std::string name, type, file;
+        std::vector<uint8_t> bytes;
+        bool listed;
+    };
+    std::string _bundleName;
+    std::vector<Item> _items;
+    std::optional<std::string> _indexOverride;
+    bool _omitIndex = false;
+};
+
+}  // namespace engine

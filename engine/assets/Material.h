@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Shader;
+class Texture2D;
+
+// A shader's name and the values a material gives its properties. The file is
+// {"shader": "UI/Default", "colors": {"_Color": [1, 0, 0, 1]}, "floats": {"_Cutoff": 0.5},
+//  "vectors": {"_Offset": [0, 1, 0, 0]}, "textures": {"_MainTex": "ui/a.ab#icon"}}.
+// Textures are asset references ("#icon" in the material's own bundle), resolved on first use and
+// held from then on, so a material keeps its textures alive.
+class Material : public Asset {
+public:
+    static constexpr AssetKind kKind = AssetKind::Material;
+
+    explicit Material(std::string shaderName);
+    static std::shared_ptr<Material> Create(std::string shaderName);
+    // Null with `error` set when the text is not a material record.
+    static std::shared_ptr<Material> FromJson(std::string name, std::string_view text, std::string& error);
+
+    AssetKind Kind() const override { return kKind; }
+    const std::string& ShaderName() const { return _shaderName; }
+    // The live shader of that name, or null.
+    std::shared_ptr<Shader> GetShader() const;
+
+    // Set on the material, or declared by its shader.
+    bool HasProperty(std::string_view name) const;
+    // What the material sets, else the shader's default, else zero.
+    Color GetColor(std::string_view name) const;
+    void SetColor(std::string name, Color color);
+    float GetFloat(std::string_view name) const;
+    void SetFloat(std::string name, float value);
+    Vector4 GetVector(std::string_view name) const;
+    void SetVector(std::string name, Vector4 value);
+
+    // Null when not set or when its reference finds nothing (tried again on the next call).
+    std::shared_ptr<Texture2D> GetTexture(std::string_view name) const;
+    void SetTexture(std::string name, std::shared_ptr<Texture2D> texture);
+    // The reference as the material's file writes it; empty for textures set in code.
+    std::string GetTextureReference(std::string_view name) const;
+    std::vector<std::string> GetTexturePropertyNames() const;
+
+protected:
+    void ReleaseData() override;
+
+private:
+    struct TextureSlot {
+        std::string reference;
+        std::shared_ptr<Texture2D> texture;
+    };
+
+    std::string _shaderName;
+    std::map<std::string, Color, std::less<>> _colors;
+    std::map<std::string, float, std::less<>> _floats;
+    std::map<std::string, Vector4, std::less<>> _vectors;
+    mutable std::map<std::string, TextureSlot, std::less<>> _textures;
+};
+
+}  // namespace engine

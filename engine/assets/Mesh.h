@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Vertices, texture coordinates and triangles; nothing is drawn here. The file is
+// {"vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "uv": [[0, 0], [1, 0], [0, 1]], "triangles": [0, 1, 2]},
+// "uv" optional.
+class Mesh : public Asset {
+public:
+    static constexpr AssetKind kKind = AssetKind::Mesh;
+
+    Mesh() = default;
+    static std::shared_ptr<Mesh> Create();
+    // Null with `error` set when the text is not a mesh or its triangles point past its vertices.
+    static std::shared_ptr<Mesh> FromJson(std::string name, std::string_view text, std::string& error);
+
+    AssetKind Kind() const override { return kKind; }
+    int32_t VertexCount() const { return static_cast<int32_t>(_vertices.size()); }
+    const std::vector<Vector3>& Vertices() const { return _vertices; }
+    const std::vector<Vector2>& UV() const { return _uv; }
+    const std::vector<int32_t>& Triangles() const { return _triangles; }
+
+    // Another vertex count drops the coordinates, and the triangles unless they all still fit.
+    void SetVertices(std::vector<Vector3> vertices);
+    // False, nothing changed, unless there is one coordinate per vertex.
+    bool SetUV(std::vector<Vector2> uv);
+    // False, nothing changed, unless the count is a multiple of three and every index is a vertex.
+    bool SetTriangles(std::vector<int32_t> triangles);
+
+protected:
+    void ReleaseData() override;
+
+private:
+    std::vector<Vector3> _vertices;
+    std::vector<Vector2> _uv;
+    std::vector<int32_t> _triangles;
+};
+
+}  // namespace engine

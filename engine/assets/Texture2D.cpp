@@ -1,0 +1,73 @@
+#include "engine/assets/Texture2D.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/assets/ImageCodec.h"
+
+namespace engine {
+
+Texture2D::Texture2D(int32_t width, int32_t height)
+    : _width(std::max(width, 0)),
+      _height(std::max(height, 0)),
+      _pixels(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0) {}
+
+std::shared_ptr<Texture2D> Texture2D::Create(int32_t width, int32_t height) {
+    return MakeAsset<Texture2D>(width, height);
+}
+
+std::shared_ptr<Texture2D> Texture2D::Decode(std::string name, std::span<const uint8_t> bytes, std::string& error) {
+    auto texture = std::make_shared<Texture2D>(0, 0);
+    if (!texture->LoadImage(bytes, &error)) return nullptr;
+    texture->SetName(std::move(name));
+    TrackAsset(texture);
+    return texture;
+}
+
+Color32 Texture2D::GetPixel32(int32_t x, int32_t y) const {
+    if (_width == 0 || _height == 0) return {};
+    x = std::clamp(x, 0, _width - 1);
+    y = std::clamp(y, 0, _height - 1);
+    const uint8_t* p = &_pixels[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+Color Texture2D::GetPixel(int32_t x, int32_t y) const {
+    const Color32 c = GetPixel32(x, y);
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
+
+void Texture2D::SetPixel32(int32_t x, int32_t y, Color32 color) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    uint8_t* p = &_pixels[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4];
+    p[0] = color.r;
+    p[1] = color.g;
+    p[2] = color.b;
+    p[3] = color.a;
+}
+
+bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* error) {
+    DecodedImage image;
+    std::string reason;
+    if (!DecodeImage(bytes, image, reason)) {
+        if (error) *error = std::move(reason);
+        return false;
+    }
+    const size_t stride = static_cast<size_t>(image.width) * 4;
+    std::vector<uint8_t> pixels(image.rgba.size());
+    for (size_t row = 0; row < static_cast<size_t>(image.height); ++row) {
+        std::memcpy(&pixels[row * stride], &image.rgba[(static_cast<size_t>(image.height) - 1 - row) * stride], stride);
+    }
+    _width = image.width;
+    _height = image.height;
+    _pixels = std::move(pixels);
+    return true;
+}
+
+void Texture2D::ReleaseData() {
+    _width = 0;
+    _height = 0;
+    std::vector<uint8_t>().swap(_pixels);
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// How every C function of ours raises a Lua error: the body runs to its end, C++ objects and all,
+// with the message kept in plain memory; only then is the error raised, so it never unwinds
+// through a live destructor.
+
+#include <lua.hpp>
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace engine::lua::detail {
+
+struct ErrorBuffer {
+    char text[1024];
+    bool failed = false;
+
+    // Returns 0 so that a body can `return error.Set(...)`.
+    [[gnu::format(printf, 2, 3)]] int Set(const char* format, ...) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+        failed = true;
+        return 0;
+    }
+};
+
+// A lua_CFunction running `Body`; a failure becomes a Lua error with the caller's position.
+template <int (*Body)(lua_State*, ErrorBuffer&)>
+int Protected(lua_State* L) {
+    ErrorBuffer error;
+    const int results = Body(L, error);
+    if (!error.failed) return results;
+    luaL_where(L, 1);
+    lua_pushstring(L, error.text);
+    lua_concat(L, 2);
+    return lua_error(L);
+}
+
+}  // namespace engine::lua::detail

@@ -1,0 +1,152 @@
+#include "engine/lua/LuaRef.h"
+
+namespace engine::lua {
+
+namespace detail {
+
+std::shared_ptr<RefCell> TakeRef(LuaCore& core, lua_State* L) {
+    const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    return std::make_shared<RefCell>(core.shared_from_this(), ref);
+}
+
+void PushArg(LuaResultWriter& out, const LuaTableRef& table) {
+    if (table.Core() != &out.Core() || !table.Push(out.State())) out.WriteNil();
+}
+
+void PushArg(LuaResultWriter& out, const LuaFunctionRef& function) {
+    if (function.Core() != &out.Core() || !function.Push(out.State())) out.WriteNil();
+}
+
+}  // namespace detail
+
+// ---- LuaTableRef ----
+
+LuaTableRef LuaTableRef::Take(detail::LuaCore& core, lua_State* L) {
+    LuaTableRef table;
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return table;
+    }
+    table._cell = detail::TakeRef(core, L);
+    return table;
+}
+
+bool LuaTableRef::Push(lua_State* L) const {
+    if (!IsAlive()) return false;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, _cell->ref);
+    return true;
+}
+
+bool LuaTableRef::PushField(std::string_view key) const {
+    if (!IsAlive()) return false;
+    lua_State* L = _cell->core->L;
+    detail::EnsureStack(L, 3);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, _cell->ref);
+    lua_pushlstring(L, key.data(), key.size());
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+    return true;
+}
+
+LuaFunctionRef LuaTableRef::GetFunction(std::string_view key) const {
+    if (!PushField(key)) return {};
+    return LuaFunctionRef::Take(*_cell->core, _cell->core->L);
+}
+
+LuaTableRef LuaTableRef::GetTable(std::string_view key) const {
+    if (!PushField(key)) return {};
+    return Take(*_cell->core, _cell->core->L);
+}
+
+int LuaTableRef::Length() const {
+    if (!IsAlive()) return 0;
+    lua_State* L = _cell->core->L;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, _cell->ref);
+    const int length = static_cast<int>(lua_objlen(L, -1));
+    lua_pop(L, 1);
+    return length;
+}
+
+// ---- LuaFunctionRef ----
+
+LuaFunctionRef LuaFunctionRef::Take(detail::LuaCore& core, lua_State* L) {
+    LuaFunctionRef function;
+    if (lua_type(L, -1) != LUA_TFUNCTION) {
+        lua_pop(L, 1);
+        return function;
+    }
+    function._cell = detail::TakeRef(core, L);
+    return function;
+}
+
+bool LuaFunctionRef::Push(lua_State* L) const {
+    if (!IsAlive()) return false;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, _cell->ref);
+    return true;
+}
+
+bool operator==(const LuaFunctionRef& a, const LuaFunctionRef& b) {
+    if (a._cell == b._cell) return true;
+    if (!a.IsAlive() || !b.IsAlive() || a._cell->core != b._cell->core) return false;
+    lua_State* L = a._cell->core->L;
+    a.Push(L);
+    b.Push(L);
+    const bool same = lua_rawequal(L, -1, -2) != 0;
+    lua_pop(L, 2);
+    return same;
+}
+
+int LuaFunctionRef::Begin(detail::LuaCore& core) const {
+    lua_State* L = core.L;
+    core.FreeReleased();
+    if (!lua_checkstack(L, LUA_MINSTACK)) {
+        core.Report("cannot call a script function: the Lua stack is full");
+        return -1;
+    }
+    const int base = lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, core.tracebackRef);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, _cell->ref);
+    return base;
+}
+
+bool LuaFunctionRef::Finish(detail::LuaCore& core, int base, int results) {
+    lua_State* L = core.L;
+    const int status = lua_pcall(L, lua_gettop(L) - base - 2, results, base + 1);
+    if (status != 0) {
+        std::string message = detail::ErrorText(L, -1);
+        lua_settop(L, base);
+        core.Report(message);
+        return false;
+    }
+    lua_remove(L, base + 1);
+    return true;
+}
+
+std::optional<std::vector<reflect::Value>> LuaFunctionRef::CallValues(std::span<const reflect::Value> args) const {
+    if (!IsAlive()) return std::nullopt;
+    detail::LuaCore& core = *_cell->core;
+    const detail::CallScope scope(core);
+    const int base = Begin(core);
+    if (base < 0) return std::nullopt;
+    lua_State* L = core.L;
+    try {
+        for (const reflect::Value& arg : args) detail::PushValue(L, core, arg);
+    } catch (const std::exception& e) {
+        lua_settop(L, base);
+        core.Report(std::string("cannot pass the arguments of a script call: ") + e.what());
+        return std::nullopt;
+    }
+    if (!Finish(core, base, LUA_MULTRET)) return std::nullopt;
+    std::vector<reflect::Value> results;
+    try {
+        for (int i = base + 1; i <= lua_gettop(L); ++i) {
+            results.push_back(detail::ToValue(L, core, i, reflect::Kind::None, nullptr));
+        }
+    } catch (const std::exception& e) {
+        core.Report(std::string("a script call returned what native code cannot use: ") + e.what());
+    }
+    lua_settop(L, base);
+    return results;
+}
+
+}  // namespace engine::lua

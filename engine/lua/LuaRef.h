@@ -1,0 +1,225 @@
+#pragma once
+// Native code's hold on script functions and tables: a registry reference plus the runtime's
+// shared core, so a holder can always ask whether the runtime is still there. Copies share one
+// reference; the last one frees it. Main thread only (a reference dropped on another thread is
+// freed on the next call on the main one).
+
+#include <lua.hpp>
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/lua/LuaCore.h"
+#include "engine/lua/LuaStack.h"
+#include "engine/reflect/ScriptCodec.h"
+#include "engine/reflect/Value.h"
+
+namespace engine::lua {
+
+namespace detail {
+
+struct RefCell {
+    RefCell(std::shared_ptr<LuaCore> c, int r) : core(std::move(c)), ref(r) {}
+    ~RefCell() { core->Release(ref); }
+    RefCell(const RefCell&) = delete;
+    RefCell& operator=(const RefCell&) = delete;
+
+    std::shared_ptr<LuaCore> core;
+    int ref;
+};
+
+// Pops the value on top of the stack into a new reference cell.
+std::shared_ptr<RefCell> TakeRef(LuaCore& core, lua_State* L);
+
+template <class T>
+void PushArg(LuaResultWriter& out, const T& value) {
+    using D = std::decay_t<T>;
+    reflect::ScriptCodec<D>::Write(out, value, reflect::ScriptCodec<D>::Info());
+}
+template <size_t N>
+void PushArg(LuaResultWriter& out, const char (&text)[N]) {
+    out.WriteString(std::string_view(text));
+}
+
+}  // namespace detail
+
+class LuaFunctionRef;
+
+// A script table held by native code.
+class LuaTableRef {
+public:
+    LuaTableRef() = default;
+
+    // Held, and its runtime not disposed.
+    bool IsAlive() const { return _cell && _cell->core->Alive(); }
+    explicit operator bool() const { return IsAlive(); }
+
+    // Raw reads and writes (no metamethods). Get returns none when the key is missing, the value
+    // does not convert or the table is dead.
+    template <class T>
+    std::optional<T> Get(std::string_view key) const;
+    template <class T>
+    bool Set(std::string_view key, const T& value) const;
+    LuaFunctionRef GetFunction(std::string_view key) const;
+    LuaTableRef GetTable(std::string_view key) const;
+    // The length of the sequence part; 0 when dead.
+    int Length() const;
+
+    // Pushes the table onto the runtime's stack; false (nothing pushed) when dead.
+    bool Push(lua_State* L) const;
+    void Release() { _cell.reset(); }
+    detail::LuaCore* Core() const { return _cell ? _cell->core.get() : nullptr; }
+
+    // Pops the table on top of the stack into a reference (nil or a non-table gives none).
+    static LuaTableRef Take(detail::LuaCore& core, lua_State* L);
+
+private:
+    // The field pushed onto the stack, or false (nothing pushed).
+    bool PushField(std::string_view key) const;
+
+    std::shared_ptr<detail::RefCell> _cell;
+};
+
+// A script function held by native code. Calls are protected: an error is reported with its
+// traceback through the runtime's error hook and the call returns false (or none).
+class LuaFunctionRef {
+public:
+    LuaFunctionRef() = default;
+
+    bool IsAlive() const { return _cell && _cell->core->Alive(); }
+    explicit operator bool() const { return IsAlive(); }
+
+    // Arguments are anything a bound method takes; results are dropped. False when dead or failed.
+    template <class... A>
+    bool Call(const A&... args) const;
+    // The first result as R; none when dead, failed, or when it does not convert (reported).
+    template <class R, class... A>
+    std::optional<R> CallFor(const A&... args) const;
+    // With values: every result, or none when dead or failed.
+    std::optional<std::vector<reflect::Value>> CallValues(std::span<const reflect::Value> args) const;
+
+    bool Push(lua_State* L) const;
+    void Release() { _cell.reset(); }
+    // The runtime's core; null for an empty reference.
+    detail::LuaCore* Core() const { return _cell ? _cell->core.get() : nullptr; }
+    // The same script function.
+    friend bool operator==(const LuaFunctionRef& a, const LuaFunctionRef& b);
+
+    // Pops the function on top of the stack into a reference (a non-function gives none).
+    static LuaFunctionRef Take(detail::LuaCore& core, lua_State* L);
+
+private:
+    // Pushes the traceback handler and the function; the stack top before them, or -1 when the
+    // stack is full. The caller holds a CallScope from before Begin to after its last stack use.
+    int Begin(detail::LuaCore& core) const;
+    // Calls with the arguments pushed since Begin; leaves `results` values above `base` on success.
+    static bool Finish(detail::LuaCore& core, int base, int results);
+
+    std::shared_ptr<detail::RefCell> _cell;
+};
+
+namespace detail {
+
+// A reference is passed as what it refers to; one that is dead, or of another runtime, as nil.
+void PushArg(LuaResultWriter& out, const LuaTableRef& table);
+void PushArg(LuaResultWriter& out, const LuaFunctionRef& function);
+
+}  // namespace detail
+
+template <class T>
+std::optional<T> LuaTableRef::Get(std::string_view key) const {
+    if (!PushField(key)) return std::nullopt;
+    lua_State* L = _cell->core->L;
+    const int index = lua_gettop(L);
+    std::optional<T> out;
+    if (!lua_isnil(L, index)) {
+        try {
+            detail::LuaArgReader reader(L, index, 1, *_cell->core);
+            auto stored = reflect::ScriptCodec<T>::Read(reader, 0, reflect::ScriptCodec<T>::Info());
+            out.emplace(reflect::ScriptCodec<T>::Pass(stored));
+        } catch (const std::exception&) {
+            out.reset();
+        }
+    }
+    lua_settop(L, index - 1);
+    return out;
+}
+
+template <class T>
+bool LuaTableRef::Set(std::string_view key, const T& value) const {
+    if (!IsAlive()) return false;
+    lua_State* L = _cell->core->L;
+    const int top = lua_gettop(L);
+    detail::EnsureStack(L, 4);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, _cell->ref);
+    lua_pushlstring(L, key.data(), key.size());
+    try {
+        detail::LuaResultWriter writer(L, *_cell->core);
+        detail::PushArg(writer, value);
+    } catch (const std::exception&) {
+        lua_settop(L, top);
+        return false;
+    }
+    lua_rawset(L, -3);
+    lua_settop(L, top);
+    return true;
+}
+
+template <class... A>
+bool LuaFunctionRef::Call(const A&... args) const {
+    if (!IsAlive()) return false;
+    detail::LuaCore& core = *_cell->core;
+    const detail::CallScope scope(core);
+    const int base = Begin(core);
+    if (base < 0) return false;
+    lua_State* L = core.L;
+    try {
+        detail::LuaResultWriter writer(L, core);
+        (detail::PushArg(writer, args), ...);
+    } catch (const std::exception& e) {
+        lua_settop(L, base);
+        core.Report(std::string("cannot pass the arguments of a script call: ") + e.what());
+        return false;
+    }
+    if (!Finish(core, base, 0)) return false;
+    lua_settop(L, base);
+    return true;
+}
+
+template <class R, class... A>
+std::optional<R> LuaFunctionRef::CallFor(const A&... args) const {
+    if (!IsAlive()) return std::nullopt;
+    detail::LuaCore& core = *_cell->core;
+    const detail::CallScope scope(core);
+    const int base = Begin(core);
+    if (base < 0) return std::nullopt;
+    lua_State* L = core.L;
+    try {
+        detail::LuaResultWriter writer(L, core);
+        (detail::PushArg(writer, args), ...);
+    } catch (const std::exception& e) {
+        lua_settop(L, base);
+        core.Report(std::string("cannot pass the arguments of a script call: ") + e.what());
+        return std::nullopt;
+    }
+    if (!Finish(core, base, 1)) return std::nullopt;
+    std::optional<R> out;
+    if (!lua_isnil(L, -1)) {
+        try {
+            detail::LuaArgReader reader(L, lua_gettop(L), 1, core);
+            auto stored = reflect::ScriptCodec<R>::Read(reader, 0, reflect::ScriptCodec<R>::Info());
+            out.emplace(reflect::ScriptCodec<R>::Pass(stored));
+        } catch (const std::exception& e) {
+            core.Report(std::string("a script call returned what native code cannot use: ") + e.what());
+        }
+    }
+    lua_settop(L, base);
+    return out;
+}
+
+}  // namespace engine::lua

@@ -1,0 +1,2 @@
+-- A script error makes vesk-lua exit non-zero.
+error("this script fails on purpose")
