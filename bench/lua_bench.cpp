@@ -4,12 +4,11 @@
 // benchmark also counts the C++ heap allocations made per call (the target is none).
 #include <benchmark/benchmark.h>
 
-#include <lua.hpp>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <lua.hpp>
 #include <memory>
 #include <new>
 #include <string>
@@ -54,26 +53,28 @@ int HandAdd(lua_State* L) {
     return 1;
 }
 
+// Two metatables, as a hand binding would write them: methods through an __index table, and
+// properties through an __index function that looks at the key.
 const char* const kHandCounter = "bench.HandCounter";
+const char* const kHandProperties = "bench.HandProperties";
 
-Counter* CheckCounter(lua_State* L) { return *static_cast<Counter**>(luaL_checkudata(L, 1, kHandCounter)); }
+Counter* CheckCounter(lua_State* L, const char* type = kHandCounter) {
+    return *static_cast<Counter**>(luaL_checkudata(L, 1, type));
+}
 
 int HandGet(lua_State* L) {
     lua_pushnumber(L, CheckCounter(L)->Get());
     return 1;
 }
 
-// A property read by hand: __index looks at the key and falls back to the methods table.
 int HandIndex(lua_State* L) {
-    Counter* counter = CheckCounter(L);
+    Counter* counter = CheckCounter(L, kHandProperties);
     const char* key = lua_tostring(L, 2);
     if (key && std::strcmp(key, "value") == 0) {
         lua_pushnumber(L, counter->value);
         return 1;
     }
-    lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(1));
-    return 1;
+    return 0;
 }
 
 void BindByHand(lua_State* L, Counter* counter) {
@@ -86,12 +87,19 @@ void BindByHand(lua_State* L, Counter* counter) {
     lua_newtable(L);
     lua_pushcfunction(L, HandGet);
     lua_setfield(L, -2, "Get");
-    lua_pushcclosure(L, HandIndex, 1);
     lua_setfield(L, -2, "__index");
     lua_pop(L, 1);
     *static_cast<Counter**>(lua_newuserdata(L, sizeof(Counter*))) = counter;
     luaL_setmetatable(L, kHandCounter);
     lua_setglobal(L, "handCounter");
+
+    luaL_newmetatable(L, kHandProperties);
+    lua_pushcfunction(L, HandIndex);
+    lua_setfield(L, -2, "__index");
+    lua_pop(L, 1);
+    *static_cast<Counter**>(lua_newuserdata(L, sizeof(Counter*))) = counter;
+    luaL_setmetatable(L, kHandProperties);
+    lua_setglobal(L, "handProperties");
 }
 
 // One runtime with the counter bound both ways.
@@ -115,10 +123,11 @@ struct World {
                     boundMethod = function() local c, x = counter, 0 for i = 1, n do x = x + c:Get() end return x end,
                     handMethod = function() local c, x = handCounter, 0 for i = 1, n do x = x + c:Get() end return x end,
                     boundProperty = function() local c, x = counter, 0 for i = 1, n do x = x + c.value end return x end,
-                    handProperty = function() local c, x = handCounter, 0 for i = 1, n do x = x + c.value end return x end,
+                    handProperty = function() local c, x = handProperties, 0 for i = 1, n do x = x + c.value end return x end,
                 }
             end
-            loops = Loops()" + std::to_string(kCount) + R"()
+            loops = Loops()" +
+                          std::to_string(kCount) + R"()
             function Receive(text) received = text end
         )");
     }

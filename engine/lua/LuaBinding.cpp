@@ -1,6 +1,7 @@
 #include "engine/lua/LuaBinding.h"
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <new>
 #include <stdexcept>
@@ -136,25 +137,20 @@ int ConstructBody(lua_State* L, ErrorBuffer& error) {
     return 1;
 }
 
-// __index of a handle: upvalues are the methods table, the members table and the binding.
-int InstanceIndexBody(lua_State* L, ErrorBuffer& error) {
-    lua_settop(L, 2);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(1));
-    if (!lua_isnil(L, -1)) return 1;
-    lua_pop(L, 1);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(2));
-    const auto* member = static_cast<const MemberInfo*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    if (!member) return 0;
+// Reads member (argument 2, a light userdata) of a handle (argument 1); upvalue 1 is the binding.
+// The handles' __index (see kIndexMaker) calls it for names that are members.
+int ReadMemberBody(lua_State* L, ErrorBuffer& error) {
+    const auto* member = static_cast<const MemberInfo*>(lua_touserdata(L, 2));
+    if (!member) return error.Set("bad member");
     const Handle* self = LuaBinding::ToHandle(L, 1);
     if (!self) return error.Set("bad self for %s", member->name.c_str());
     if (self->Dead()) return error.Set("attempt to use a destroyed %s", TypeName(*self));
-    auto& binding = *static_cast<LuaBinding*>(lua_touserdata(L, lua_upvalueindex(3)));
+    const void* instance = self->type->Upcast(self->instance, member->owner);
+    if (!instance) return error.Set("bad self for %s (got a %s)", member->name.c_str(), TypeName(*self));
+    auto& binding = *static_cast<LuaBinding*>(lua_touserdata(L, lua_upvalueindex(1)));
     try {
         LuaResultWriter out(L, binding.Core());
-        ReadMember(*member, self->type->Upcast(self->instance, member->owner), out);
+        ReadMember(*member, instance, out);
     } catch (const std::exception& e) {
         return error.Set("%s.%s: %s", TypeName(*self), member->name.c_str(), e.what());
     }
@@ -177,9 +173,11 @@ int InstanceNewIndexBody(lua_State* L, ErrorBuffer& error) {
     if (member->readOnly) return error.Set("%s.%s is read-only", typeName, member->name.c_str());
     if (!self) return error.Set("bad self for %s", member->name.c_str());
     if (self->Dead()) return error.Set("attempt to use a destroyed %s", typeName);
+    void* instance = self->type->Upcast(self->instance, member->owner);
+    if (!instance) return error.Set("bad self for %s (got a %s)", member->name.c_str(), typeName);
     auto& binding = *static_cast<LuaBinding*>(lua_touserdata(L, lua_upvalueindex(2)));
     try {
-        WriteMember(L, binding.Core(), *member, self->type->Upcast(self->instance, member->owner), 3);
+        WriteMember(L, binding.Core(), *member, instance, 3);
     } catch (const std::exception& e) {
         return error.Set("%s.%s: %s", typeName, member->name.c_str(), e.what());
     }
@@ -226,6 +224,19 @@ int StaticNewIndexBody(lua_State* L, ErrorBuffer& error) {
     }
     return 0;
 }
+
+// The handles' __index is a Lua function, which LuaJIT runs (and compiles) inline with the caller:
+// a method costs one table lookup, as in a hand binding; a member calls the reader.
+constexpr const char* kIndexMaker = R"(
+    local type = type
+    return function(lookup, read)
+        return function(self, key)
+            local found = lookup[key]
+            if type(found) ~= "userdata" then return found end
+            return read(self, found)
+        end
+    end
+)";
 
 int HandleGc(lua_State* L) {
     if (Handle* handle = LuaBinding::ToHandle(L, 1)) {
@@ -302,6 +313,13 @@ void LuaBinding::BindAll(lua_State* L) {
     _objectCache = luaL_ref(L, LUA_REGISTRYINDEX);
     lua_pushcfunction(L, HandleEq);
     _eq = luaL_ref(L, LUA_REGISTRYINDEX);
+    if (luaL_loadbuffer(L, kIndexMaker, std::strlen(kIndexMaker), "=binding") != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+        throw std::logic_error("cannot build the handles' index: " + ErrorText(L, -1));
+    }
+    _indexMaker = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_pushlightuserdata(L, this);
+    lua_pushcclosure(L, Protected<ReadMemberBody>, 1);
+    _readMember = luaL_ref(L, LUA_REGISTRYINDEX);
 
     lua_pushcfunction(L, IsNull);
     lua_setglobal(L, "IsNull");
@@ -364,7 +382,8 @@ LuaBinding::MethodGroup* LuaBinding::MakeGroup(const TypeInfo& type, const std::
         for (const MethodInfo& m : t->methods) {
             if (m.name != name || m.isStatic != isStatic || !m.scriptVisible) continue;
             bool replaced = false;
-            for (const MethodInfo* have : group->overloads) replaced = replaced || SameSignature(have->params, m.params);
+            for (const MethodInfo* have : group->overloads)
+                replaced = replaced || SameSignature(have->params, m.params);
             if (!replaced) group->overloads.push_back(&m);
         }
     }
@@ -461,14 +480,6 @@ void LuaBinding::BuildMetatable(lua_State* L, const TypeInfo& type) {
             if (!m.isStatic && m.scriptVisible) methodNames.emplace(m.name, true);
         }
     }
-    lua_createtable(L, 0, static_cast<int>(methodNames.size()));
-    const int methods = lua_gettop(L);
-    for (const auto& [name, unused] : methodNames) {
-        lua_pushlstring(L, name.data(), name.size());
-        PushGroup(L, MakeGroup(type, name, false));
-        lua_rawset(L, methods);
-    }
-
     lua_newtable(L);
     const int members = lua_gettop(L);
     for (const TypeInfo* t = &type; t; t = t->base) {
@@ -479,11 +490,25 @@ void LuaBinding::BuildMetatable(lua_State* L, const TypeInfo& type) {
             lua_rawset(L, members);
         }
     }
+    // Names never stand for both a member and a method: the registry refuses that.
+    lua_createtable(L, 0, static_cast<int>(methodNames.size()) + 4);
+    const int lookup = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, members) != 0) {
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, lookup);
+    }
+    for (const auto& [name, unused] : methodNames) {
+        lua_pushlstring(L, name.data(), name.size());
+        PushGroup(L, MakeGroup(type, name, false));
+        lua_rawset(L, lookup);
+    }
 
-    lua_pushvalue(L, methods);
-    lua_pushvalue(L, members);
-    lua_pushlightuserdata(L, this);
-    lua_pushcclosure(L, Protected<InstanceIndexBody>, 3);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, _indexMaker);
+    lua_pushvalue(L, lookup);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, _readMember);
+    lua_call(L, 2, 1);
     lua_setfield(L, meta, "__index");
     lua_pushvalue(L, members);
     lua_pushlightuserdata(L, this);

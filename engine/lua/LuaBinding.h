@@ -3,9 +3,8 @@
 // types, the constructor as a call of the table), an enum as a table of numbers, and handles for
 // engine objects and records whose metatables are built on first use from the type's description.
 
-#include <lua.hpp>
-
 #include <cstdint>
+#include <lua.hpp>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -88,6 +87,8 @@ private:
     std::vector<std::unique_ptr<ConstructorGroup>> _constructors;
     int _objectCache = LUA_NOREF;  // weak values: slot -> handle userdata
     int _eq = LUA_NOREF;           // one __eq for every metatable, as Lua compares them by identity
+    int _indexMaker = LUA_NOREF;   // makes a handle metatable's __index (see LuaBinding.cpp)
+    int _readMember = LUA_NOREF;   // reads one member of a handle
 };
 
 }  // namespace engine::lua::detail

@@ -26,7 +26,8 @@ void LuaCore::Report(std::string_view message) noexcept {
 }
 
 void LuaCore::Release(int ref) noexcept {
-    if (ref == LUA_NOREF || ref == LUA_REFNIL || !L) return;
+    if (ref == LUA_NOREF || ref == LUA_REFNIL) return;
+    // Another thread never touches the state, not even to see whether it is open.
     if (std::this_thread::get_id() != thread) {
         try {
             const std::lock_guard lock(releasedMutex);
@@ -37,11 +38,11 @@ void LuaCore::Release(int ref) noexcept {
         }
         return;
     }
-    luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    if (L) luaL_unref(L, LUA_REGISTRYINDEX, ref);
 }
 
-void LuaCore::FreeReleased() noexcept {
-    if (!L || !anyReleased.load(std::memory_order_acquire)) return;
+void LuaCore::FreeReleasedNow() noexcept {
+    if (!L) return;
     std::vector<int> refs;
     {
         const std::lock_guard lock(releasedMutex);

@@ -2,10 +2,9 @@
 // The state one runtime shares with every reference, delegate, routine and looper that points into
 // it. Disposing the runtime marks it dead here, so that whatever still points at it does nothing.
 
-#include <lua.hpp>
-
 #include <atomic>
 #include <functional>
+#include <lua.hpp>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -63,7 +62,10 @@ struct LuaCore : std::enable_shared_from_this<LuaCore> {
     // Frees a registry reference; from another thread it waits for the next call on the main one.
     void Release(int ref) noexcept;
     // References dropped on other threads, freed now.
-    void FreeReleased() noexcept;
+    void FreeReleased() noexcept {
+        if (anyReleased.load(std::memory_order_acquire)) FreeReleasedNow();
+    }
+    void FreeReleasedNow() noexcept;
     // Marks the runtime disposed and closes the state, at once or, when a call into the scripts is
     // running, as soon as the outermost one returns.
     void Dispose() noexcept;
@@ -75,6 +77,9 @@ struct LuaCore : std::enable_shared_from_this<LuaCore> {
     std::unique_ptr<LuaBinding> binding;
     LuaHooks hooks;
     int tracebackRef = LUA_NOREF;
+    // The same handler; the runtime also keeps it at the bottom of the main stack, where a call
+    // from native code finds it without a registry lookup.
+    lua_CFunction traceback = nullptr;
     // Calls into the scripts running now, nested.
     int depth = 0;
     std::thread::id thread;

@@ -3,10 +3,9 @@
 // with the message kept in plain memory; only then is the error raised, so it never unwinds
 // through a live destructor.
 
-#include <lua.hpp>
-
 #include <cstdarg>
 #include <cstdio>
+#include <lua.hpp>
 
 namespace engine::lua::detail {
 

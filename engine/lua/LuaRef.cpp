@@ -96,50 +96,39 @@ bool operator==(const LuaFunctionRef& a, const LuaFunctionRef& b) {
     return same;
 }
 
-int LuaFunctionRef::Begin(detail::LuaCore& core) const {
-    lua_State* L = core.L;
-    core.FreeReleased();
-    if (!lua_checkstack(L, LUA_MINSTACK)) {
-        core.Report("cannot call a script function: the Lua stack is full");
-        return -1;
-    }
-    const int base = lua_gettop(L);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, core.tracebackRef);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, _cell->ref);
-    return base;
+void LuaFunctionRef::ArgumentsFailed(detail::LuaCore& core, int base, const std::exception& e) {
+    lua_settop(core.L, base);
+    core.Report(std::string("cannot pass the arguments of a script call: ") + e.what());
 }
 
-bool LuaFunctionRef::Finish(detail::LuaCore& core, int base, int results) {
-    lua_State* L = core.L;
-    const int status = lua_pcall(L, lua_gettop(L) - base - 2, results, base + 1);
-    if (status != 0) {
-        std::string message = detail::ErrorText(L, -1);
-        lua_settop(L, base);
-        core.Report(message);
-        return false;
-    }
-    lua_remove(L, base + 1);
-    return true;
+void LuaFunctionRef::CallFailed(detail::LuaCore& core, int base) {
+    std::string message = detail::ErrorText(core.L, -1);
+    lua_settop(core.L, base);
+    core.Report(message);
 }
 
 std::optional<std::vector<reflect::Value>> LuaFunctionRef::CallValues(std::span<const reflect::Value> args) const {
     if (!IsAlive()) return std::nullopt;
     detail::LuaCore& core = *_cell->core;
     const detail::CallScope scope(core);
-    const int base = Begin(core);
+    int handler = 0;
+    const int base = Begin(core, handler);
     if (base < 0) return std::nullopt;
     lua_State* L = core.L;
+    const int function = lua_gettop(L);
     try {
         for (const reflect::Value& arg : args) detail::PushValue(L, core, arg);
     } catch (const std::exception& e) {
-        lua_settop(L, base);
-        core.Report(std::string("cannot pass the arguments of a script call: ") + e.what());
+        ArgumentsFailed(core, base, e);
         return std::nullopt;
     }
-    if (!Finish(core, base, LUA_MULTRET)) return std::nullopt;
+    if (lua_pcall(L, lua_gettop(L) - function, LUA_MULTRET, handler) != 0) {
+        CallFailed(core, base);
+        return std::nullopt;
+    }
     std::vector<reflect::Value> results;
     try {
-        for (int i = base + 1; i <= lua_gettop(L); ++i) {
+        for (int i = function; i <= lua_gettop(L); ++i) {
             results.push_back(detail::ToValue(L, core, i, reflect::Kind::None, nullptr));
         }
     } catch (const std::exception& e) {

@@ -5,7 +5,6 @@
 // freed on the next call on the main one).
 
 #include <lua.hpp>
-
 #include <memory>
 #include <optional>
 #include <span>
@@ -116,9 +115,26 @@ public:
 private:
     // Pushes the traceback handler and the function; the stack top before them, or -1 when the
     // stack is full. The caller holds a CallScope from before Begin to after its last stack use.
-    int Begin(detail::LuaCore& core) const;
-    // Calls with the arguments pushed since Begin; leaves `results` values above `base` on success.
-    static bool Finish(detail::LuaCore& core, int base, int results);
+    int Begin(detail::LuaCore& core, int& handler) const {
+        lua_State* L = core.L;
+        core.FreeReleased();
+        if (!lua_checkstack(L, LUA_MINSTACK)) {
+            core.Report("cannot call a script function: the Lua stack is full");
+            return -1;
+        }
+        const int base = lua_gettop(L);
+        if (base >= 1 && lua_tocfunction(L, 1) == core.traceback) {
+            handler = 1;
+        } else {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, core.tracebackRef);
+            handler = base + 1;
+        }
+        lua_rawgeti(L, LUA_REGISTRYINDEX, _cell->ref);
+        return base;
+    }
+    // Report and drop what a failed call left above `base`.
+    static void ArgumentsFailed(detail::LuaCore& core, int base, const std::exception& e);
+    static void CallFailed(detail::LuaCore& core, int base);
 
     std::shared_ptr<detail::RefCell> _cell;
 };
@@ -170,24 +186,29 @@ bool LuaTableRef::Set(std::string_view key, const T& value) const {
     return true;
 }
 
+// The hot path of native code calling scripts: every step is inline, the failures out of line.
 template <class... A>
 bool LuaFunctionRef::Call(const A&... args) const {
     if (!IsAlive()) return false;
     detail::LuaCore& core = *_cell->core;
     const detail::CallScope scope(core);
-    const int base = Begin(core);
+    int handler = 0;
+    const int base = Begin(core, handler);
     if (base < 0) return false;
     lua_State* L = core.L;
     try {
         detail::LuaResultWriter writer(L, core);
         (detail::PushArg(writer, args), ...);
     } catch (const std::exception& e) {
-        lua_settop(L, base);
-        core.Report(std::string("cannot pass the arguments of a script call: ") + e.what());
+        ArgumentsFailed(core, base, e);
         return false;
     }
-    if (!Finish(core, base, 0)) return false;
-    lua_settop(L, base);
+    // Each argument is one value; a handler found in place leaves nothing to pop.
+    if (lua_pcall(L, static_cast<int>(sizeof...(A)), 0, handler) != 0) {
+        CallFailed(core, base);
+        return false;
+    }
+    if (handler != 1) lua_settop(L, base);
     return true;
 }
 
@@ -196,18 +217,21 @@ std::optional<R> LuaFunctionRef::CallFor(const A&... args) const {
     if (!IsAlive()) return std::nullopt;
     detail::LuaCore& core = *_cell->core;
     const detail::CallScope scope(core);
-    const int base = Begin(core);
+    int handler = 0;
+    const int base = Begin(core, handler);
     if (base < 0) return std::nullopt;
     lua_State* L = core.L;
     try {
         detail::LuaResultWriter writer(L, core);
         (detail::PushArg(writer, args), ...);
     } catch (const std::exception& e) {
-        lua_settop(L, base);
-        core.Report(std::string("cannot pass the arguments of a script call: ") + e.what());
+        ArgumentsFailed(core, base, e);
         return std::nullopt;
     }
-    if (!Finish(core, base, 1)) return std::nullopt;
+    if (lua_pcall(L, static_cast<int>(sizeof...(A)), 1, handler) != 0) {
+        CallFailed(core, base);
+        return std::nullopt;
+    }
     std::optional<R> out;
     if (!lua_isnil(L, -1)) {
         try {

@@ -140,6 +140,10 @@ void LuaRoutineTask::Resume() {
     if (status == 0) return;
     lua_State* L = _core->L;
     const std::string message = ErrorText(_thread, -1);
+    if (!lua_checkstack(L, LUA_MINSTACK)) {
+        _core->Report(message);
+        return;
+    }
     luaL_traceback(L, _thread, message.c_str(), 0);
     std::string report = ErrorText(L, -1);
     lua_pop(L, 1);
@@ -186,8 +190,7 @@ bool LuaRoutineTask::ReadWait(RoutineWait& wait, const char*& error) const {
             operationType && !handle->isObject ? handle->type->Upcast(handle->instance, operationType) : nullptr;
         if (operation) {
             wait.kind = RoutineWait::Kind::Operation;
-            wait.operation =
-                std::shared_ptr<AsyncOperation>(handle->record, static_cast<AsyncOperation*>(operation));
+            wait.operation = std::shared_ptr<AsyncOperation>(handle->record, static_cast<AsyncOperation*>(operation));
             return true;
         }
     }

@@ -3,7 +3,6 @@
 // hosted by the runtime's routine host, and what it yields says what it waits for (see docs/lua.md).
 
 #include <lua.hpp>
-
 #include <memory>
 
 #include "engine/core/RoutineScheduler.h"

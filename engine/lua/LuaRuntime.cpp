@@ -167,6 +167,7 @@ LuaRuntime::LuaRuntime(LuaRuntimeOptions options) : _core(std::make_shared<detai
 
     lua_pushcfunction(L, detail::Traceback);
     core.tracebackRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    core.traceback = detail::Traceback;
     lua_pushlightuserdata(L, &core);
     lua_pushcclosure(L, detail::Print, 1);
     lua_setglobal(L, "print");
@@ -176,6 +177,7 @@ LuaRuntime::LuaRuntime(LuaRuntimeOptions options) : _core(std::make_shared<detai
     core.binding->BindAll(L);
     detail::OpenRoutines(L, core);
     lua_settop(L, 0);
+    lua_pushcfunction(L, detail::Traceback);
 }
 
 LuaRuntime::~LuaRuntime() {
@@ -193,6 +195,7 @@ bool LuaRuntime::DoString(std::string_view code, std::string_view chunkName) {
     detail::LuaCore& core = *_core;
     const detail::CallScope scope(core);
     lua_State* L = core.L;
+    core.FreeReleased();
     const int base = lua_gettop(L);
     const std::string name(chunkName);
     if (luaL_loadbuffer(L, code.data(), code.size(), name.c_str()) != 0) {
@@ -240,8 +243,7 @@ LuaTableRef LuaRuntime::NewTable() {
     return LuaTableRef::Take(*_core, _core->L);
 }
 
-bool LuaRuntime::SetGlobalWith(std::string_view dottedName,
-                               reflect::FunctionRef<void(detail::LuaResultWriter&)> push) {
+bool LuaRuntime::SetGlobalWith(std::string_view dottedName, reflect::FunctionRef<void(detail::LuaResultWriter&)> push) {
     if (!_core->Alive()) return false;
     lua_State* L = _core->L;
     const int base = lua_gettop(L);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <lua.hpp>
-
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,7 +37,8 @@ public:
 
     void Dispose();
     bool IsDisposed() const { return !_core->Alive(); }
-    // Null once disposed.
+    // Null once disposed. The runtime keeps one value of its own at the bottom of the stack; code
+    // using the state directly leaves the stack as it found it.
     lua_State* State() const { return _core->Alive() ? _core->L : nullptr; }
     const std::shared_ptr<detail::LuaCore>& Core() const { return _core; }
 

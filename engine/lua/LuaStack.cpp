@@ -2,15 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/lua/LuaBinding.h"
 #include "engine/lua/LuaCore.h"
 #include "engine/lua/LuaScriptFunction.h"
-#include "engine/reflect/Record.h"
 #include "engine/reflect/Registry.h"
 
 namespace engine::lua::detail {
@@ -22,295 +20,12 @@ using reflect::Value;
 
 namespace {
 
-constexpr int kMaxDepth = 100;
-
 const TypeInfo* Resolve(LuaCore& core, const reflect::ParamInfo& param) {
     if (param.type) return param.type;
     return param.cppType == typeid(void) ? nullptr : core.registry->Find(param.cppType);
 }
 
-[[noreturn]] void ThrowDepth() { throw std::runtime_error("tables nested too deeply (or a table holds itself)"); }
-
-int AbsIndex(lua_State* L, int index) { return index < 0 && index > LUA_REGISTRYINDEX ? lua_gettop(L) + index + 1 : index; }
-
-// Tables are read raw: a metamethod could raise a Lua error through native frames.
-void RawField(lua_State* L, int table, const char* name) {
-    lua_pushstring(L, name);
-    lua_rawget(L, table);
-}
-
-// Math types read from a table: by field name, or by position ({1, 2, 3}).
-float Component(lua_State* L, int table, const char* name, int position) {
-    RawField(L, table, name);
-    if (lua_isnil(L, -1)) {
-        lua_pop(L, 1);
-        lua_rawgeti(L, table, position);
-    }
-    const float value = lua_isnumber(L, -1) ? static_cast<float>(lua_tonumber(L, -1)) : 0.0f;
-    lua_pop(L, 1);
-    return value;
-}
-
-void SetNumber(lua_State* L, const char* name, double value) {
-    lua_pushnumber(L, value);
-    lua_setfield(L, -2, name);
-}
-
-Value ToMath(lua_State* L, int t, Kind kind) {
-    switch (kind) {
-        case Kind::Vector2:
-            return Value::From(Vector2(Component(L, t, "x", 1), Component(L, t, "y", 2)));
-        case Kind::Vector3:
-            return Value::From(Vector3(Component(L, t, "x", 1), Component(L, t, "y", 2), Component(L, t, "z", 3)));
-        case Kind::Vector4:
-            return Value::From(Vector4(Component(L, t, "x", 1), Component(L, t, "y", 2), Component(L, t, "z", 3),
-                                       Component(L, t, "w", 4)));
-        case Kind::Quaternion:
-            return Value::From(Quaternion(Component(L, t, "x", 1), Component(L, t, "y", 2), Component(L, t, "z", 3),
-                                          Component(L, t, "w", 4)));
-        case Kind::Color:
-            return Value::From(Color(Component(L, t, "r", 1), Component(L, t, "g", 2), Component(L, t, "b", 3),
-                                     Component(L, t, "a", 4)));
-        case Kind::Rect:
-            return Value::From(Rect(Component(L, t, "x", 1), Component(L, t, "y", 2), Component(L, t, "width", 3),
-                                    Component(L, t, "height", 4)));
-        default:
-            return {};
-    }
-}
-
-std::shared_ptr<void> RecordFromTable(lua_State* L, LuaCore& core, int table, const TypeInfo& type) {
-    if (!type.create) throw std::invalid_argument(type.fullName + " cannot be made from a table");
-    std::shared_ptr<void> instance = type.create();
-    const int top = lua_gettop(L);
-    type.ForEachMember([&](const reflect::MemberInfo& m) {
-        if (!m.write) return;
-        RawField(L, table, m.name.c_str());
-        if (!lua_isnil(L, -1)) {
-            LuaArgReader reader(L, lua_gettop(L), 1, core);
-            m.write(m, type.Upcast(instance.get(), m.owner), reader, 0);
-        }
-        lua_settop(L, top);
-    });
-    return instance;
-}
-
-Value ToValueAt(lua_State* L, LuaCore& core, int index, Kind expected, const TypeInfo* type, int depth);
-
-Value ListFromTable(lua_State* L, LuaCore& core, int table, int depth) {
-    if (depth > kMaxDepth) ThrowDepth();
-    const int n = static_cast<int>(lua_objlen(L, table));
-    std::vector<Value> items;
-    items.reserve(static_cast<size_t>(n));
-    EnsureStack(L, 2);
-    for (int k = 1; k <= n; ++k) {
-        lua_rawgeti(L, table, k);
-        items.push_back(ToValueAt(L, core, lua_gettop(L), Kind::None, nullptr, depth + 1));
-        lua_pop(L, 1);
-    }
-    return Value::List(std::move(items));
-}
-
-Value ToValueAt(lua_State* L, LuaCore& core, int index, Kind expected, const TypeInfo* type, int depth) {
-    index = AbsIndex(L, index);
-    switch (lua_type(L, index)) {
-        case LUA_TNIL:
-            return {};
-        case LUA_TBOOLEAN:
-            return Value::From(lua_toboolean(L, index) != 0);
-        case LUA_TNUMBER: {
-            const double number = lua_tonumber(L, index);
-            switch (expected) {
-                case Kind::Int32:
-                    return Value::From(reflect::detail::SaturateCast<int32_t>(number));
-                case Kind::Int64:
-                    return Value::From(reflect::detail::SaturateCast<int64_t>(number));
-                case Kind::Float:
-                    return Value::From(static_cast<float>(number));
-                case Kind::Enum:
-                    return Value::Enum(reflect::detail::SaturateCast<int64_t>(number), type);
-                default:
-                    return Value::From(number);
-            }
-        }
-        case LUA_TSTRING: {
-            size_t length = 0;
-            const char* text = lua_tolstring(L, index, &length);
-            const std::string_view view(text, length);
-            if (expected == Kind::Enum) {
-                return Value::Enum(reflect::detail::ReadEnum(Value::From(view), type), type);
-            }
-            if (expected == Kind::Int64) {
-                int64_t out = 0;
-                const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), out);
-                if (error == std::errc() && end == view.data() + view.size()) return Value::From(out);
-            }
-            return Value::From(view);
-        }
-        case LUA_TTABLE:
-            switch (expected) {
-                case Kind::Vector2:
-                case Kind::Vector3:
-                case Kind::Vector4:
-                case Kind::Quaternion:
-                case Kind::Color:
-                case Kind::Rect:
-                    return ToMath(L, index, expected);
-                case Kind::Record:
-                    if (type) {
-                        const std::shared_ptr<void> record = RecordFromTable(L, core, index, *type);
-                        return Value::Record(reflect::RecordValue::Read(*type, record.get()));
-                    }
-                    break;
-                default:
-                    break;
-            }
-            return ListFromTable(L, core, index, depth);
-        case LUA_TUSERDATA:
-            if (const Handle* handle = LuaBinding::ToHandle(L, index)) {
-                if (handle->isObject) return Value::From(handle->GetObject());
-                return Value::Record(reflect::RecordValue::Read(*handle->type, handle->instance));
-            }
-            return {};
-        default:
-            return {};
-    }
-}
-
-void PushJsonAt(lua_State* L, const nlohmann::ordered_json& json, bool nested, int depth) {
-    if (depth > kMaxDepth) ThrowDepth();
-    EnsureStack(L, 3);
-    switch (json.type()) {
-        case nlohmann::ordered_json::value_t::null:
-        case nlohmann::ordered_json::value_t::discarded:
-            if (nested) {
-                lua_pushlightuserdata(L, nullptr);
-            } else {
-                lua_pushnil(L);
-            }
-            return;
-        case nlohmann::ordered_json::value_t::boolean:
-            lua_pushboolean(L, json.get<bool>() ? 1 : 0);
-            return;
-        case nlohmann::ordered_json::value_t::number_integer:
-            lua_pushnumber(L, static_cast<lua_Number>(json.get<int64_t>()));
-            return;
-        case nlohmann::ordered_json::value_t::number_unsigned:
-            lua_pushnumber(L, static_cast<lua_Number>(json.get<uint64_t>()));
-            return;
-        case nlohmann::ordered_json::value_t::number_float:
-            lua_pushnumber(L, json.get<double>());
-            return;
-        case nlohmann::ordered_json::value_t::string: {
-            const std::string& text = json.get_ref<const std::string&>();
-            lua_pushlstring(L, text.data(), text.size());
-            return;
-        }
-        case nlohmann::ordered_json::value_t::binary:
-            lua_pushlstring(L, reinterpret_cast<const char*>(json.get_binary().data()), json.get_binary().size());
-            return;
-        case nlohmann::ordered_json::value_t::array: {
-            lua_createtable(L, static_cast<int>(json.size()), 0);
-            int position = 1;
-            for (const auto& item : json) {
-                PushJsonAt(L, item, true, depth + 1);
-                lua_rawseti(L, -2, position++);
-            }
-            return;
-        }
-        case nlohmann::ordered_json::value_t::object:
-            lua_createtable(L, 0, static_cast<int>(json.size()));
-            for (const auto& [key, item] : json.items()) {
-                lua_pushlstring(L, key.data(), key.size());
-                PushJsonAt(L, item, true, depth + 1);
-                lua_rawset(L, -3);
-            }
-            return;
-    }
-}
-
-// A key as JSON object text: strings as they are, numbers in their shortest form.
-std::string JsonKey(lua_State* L, int index) {
-    if (lua_type(L, index) == LUA_TSTRING) {
-        size_t length = 0;
-        const char* text = lua_tolstring(L, index, &length);
-        return std::string(text, length);
-    }
-    if (lua_type(L, index) == LUA_TNUMBER) {
-        const double number = lua_tonumber(L, index);
-        if (std::floor(number) == number && std::fabs(number) < 9007199254740992.0) {
-            return std::to_string(static_cast<int64_t>(number));
-        }
-        return nlohmann::ordered_json(number).dump();
-    }
-    if (lua_type(L, index) == LUA_TBOOLEAN) return lua_toboolean(L, index) ? "true" : "false";
-    throw std::invalid_argument(std::string("a ") + luaL_typename(L, index) + " cannot be a JSON key");
-}
-
-nlohmann::ordered_json ToJsonAt(lua_State* L, int index, int depth) {
-    if (depth > kMaxDepth) ThrowDepth();
-    index = AbsIndex(L, index);
-    switch (lua_type(L, index)) {
-        case LUA_TNIL:
-            return nullptr;
-        case LUA_TBOOLEAN:
-            return lua_toboolean(L, index) != 0;
-        case LUA_TNUMBER: {
-            const double number = lua_tonumber(L, index);
-            if (std::floor(number) == number && std::fabs(number) < 9007199254740992.0) {
-                return static_cast<int64_t>(number);
-            }
-            return number;
-        }
-        case LUA_TSTRING: {
-            size_t length = 0;
-            const char* text = lua_tolstring(L, index, &length);
-            return std::string(text, length);
-        }
-        case LUA_TLIGHTUSERDATA:
-            if (!lua_touserdata(L, index)) return nullptr;
-            break;
-        case LUA_TTABLE: {
-            EnsureStack(L, 3);
-            // Keys exactly 1..n make an array; the empty table is an object, as cjson writes it.
-            const size_t n = lua_objlen(L, index);
-            size_t count = 0;
-            bool sequence = true;
-            lua_pushnil(L);
-            while (lua_next(L, index) != 0) {
-                ++count;
-                if (lua_type(L, -2) != LUA_TNUMBER) sequence = false;
-                lua_pop(L, 1);
-            }
-            if (sequence && count > 0 && count == n) {
-                nlohmann::ordered_json out = nlohmann::ordered_json::array();
-                for (size_t k = 1; k <= n; ++k) {
-                    lua_rawgeti(L, index, static_cast<int>(k));
-                    out.push_back(ToJsonAt(L, lua_gettop(L), depth + 1));
-                    lua_pop(L, 1);
-                }
-                return out;
-            }
-            nlohmann::ordered_json out = nlohmann::ordered_json::object();
-            lua_pushnil(L);
-            while (lua_next(L, index) != 0) {
-                const int top = lua_gettop(L);
-                out[JsonKey(L, top - 1)] = ToJsonAt(L, top, depth + 1);
-                lua_pop(L, 1);
-            }
-            return out;
-        }
-        default:
-            break;
-    }
-    throw std::invalid_argument(std::string("a ") + luaL_typename(L, index) + " cannot be JSON");
-}
-
 }  // namespace
-
-void EnsureStack(lua_State* L, int slots) {
-    if (!lua_checkstack(L, slots)) throw std::runtime_error("the Lua stack is full");
-}
 
 // ---- LuaArgReader ----
 
@@ -360,7 +75,12 @@ bool LuaArgReader::ToBool(int i) {
 
 int64_t LuaArgReader::ToInt64(int i) {
     const int slot = Slot(i);
-    if (lua_type(_L, slot) == LUA_TNUMBER) return reflect::detail::SaturateCast<int64_t>(lua_tonumber(_L, slot));
+    int isNumber = 0;
+    const lua_Number number = lua_tonumberx(_L, slot, &isNumber);
+    // Past 2^53 a double has lost digits that 64-bit text still holds.
+    if (isNumber && (std::fabs(number) < 9007199254740992.0 || lua_type(_L, slot) != LUA_TSTRING)) {
+        return reflect::detail::SaturateCast<int64_t>(number);
+    }
     if (lua_type(_L, slot) == LUA_TSTRING) {
         size_t length = 0;
         const char* text = lua_tolstring(_L, slot, &length);
@@ -379,8 +99,11 @@ int64_t LuaArgReader::ToInt64(int i) {
 }
 
 double LuaArgReader::ToDouble(int i) {
-    if (lua_type(_L, Slot(i)) != LUA_TNUMBER) Fail(i, "number");
-    return lua_tonumber(_L, Slot(i));
+    // Numeric text converts, as it does for Lua's own arithmetic.
+    int isNumber = 0;
+    const lua_Number number = lua_tonumberx(_L, Slot(i), &isNumber);
+    if (!isNumber) Fail(i, "number");
+    return number;
 }
 
 std::string_view LuaArgReader::ToString(int i) {
@@ -411,7 +134,8 @@ std::shared_ptr<void> LuaArgReader::ToRecord(int i, const reflect::ParamInfo& pa
     const int slot = Slot(i);
     if (lua_isnoneornil(_L, slot)) return nullptr;
     const TypeInfo* wanted = Resolve(_core, param);
-    if (!wanted) throw std::logic_error(std::string("a parameter's record type is not registered: ") + param.cppType.name());
+    if (!wanted)
+        throw std::logic_error(std::string("a parameter's record type is not registered: ") + param.cppType.name());
     if (lua_istable(_L, slot)) {
         std::shared_ptr<void> made = RecordFromTable(_L, _core, slot, *wanted);
         return made;
@@ -431,10 +155,10 @@ std::shared_ptr<reflect::ScriptFunction> LuaArgReader::ToFunction(int i) {
 }
 
 Value LuaArgReader::ToValue(int i, Kind expected, const TypeInfo* type) {
-    return ToValueAt(_L, _core, Slot(i), expected, type, 0);
+    return detail::ToValue(_L, _core, Slot(i), expected, type);
 }
 
-nlohmann::ordered_json LuaArgReader::ToJson(int i) { return ToJsonAt(_L, Slot(i), 0); }
+nlohmann::ordered_json LuaArgReader::ToJson(int i) { return detail::ToJson(_L, Slot(i)); }
 
 int LuaArgReader::Length(int table) {
     if (!lua_istable(_L, Slot(table))) Fail(table, "table");
@@ -480,7 +204,7 @@ void LuaResultWriter::WriteRecord(std::shared_ptr<void> instance, const TypeInfo
 
 void LuaResultWriter::WriteValue(const Value& value) { PushValue(_L, _core, value); }
 
-void LuaResultWriter::WriteJson(const nlohmann::ordered_json& json) { PushJsonAt(_L, json, false, 0); }
+void LuaResultWriter::WriteJson(const nlohmann::ordered_json& json) { PushJson(_L, json); }
 
 void LuaResultWriter::BeginTable(int items, int entries) {
     EnsureStack(_L, 3);
@@ -488,120 +212,5 @@ void LuaResultWriter::BeginTable(int items, int entries) {
 }
 
 const TypeInfo* LuaResultWriter::Find(std::type_index type) const { return _core.registry->Find(type); }
-
-// ---- Values ----
-
-void PushValue(lua_State* L, LuaCore& core, const Value& value) {
-    EnsureStack(L, 3);
-    switch (value.kind()) {
-        case Kind::None:
-            lua_pushnil(L);
-            return;
-        case Kind::Bool:
-            lua_pushboolean(L, value.ToBool() ? 1 : 0);
-            return;
-        case Kind::Int32:
-        case Kind::Int64:
-        case Kind::Enum:
-        case Kind::Float:
-        case Kind::Double:
-            lua_pushnumber(L, value.ToDouble());
-            return;
-        case Kind::String: {
-            const std::string& text = *value.TryGet<std::string>();
-            lua_pushlstring(L, text.data(), text.size());
-            return;
-        }
-        case Kind::Vector2: {
-            const Vector2 v = value.As<Vector2>();
-            lua_createtable(L, 0, 2);
-            SetNumber(L, "x", v.x);
-            SetNumber(L, "y", v.y);
-            return;
-        }
-        case Kind::Vector3: {
-            const Vector3 v = value.As<Vector3>();
-            lua_createtable(L, 0, 3);
-            SetNumber(L, "x", v.x);
-            SetNumber(L, "y", v.y);
-            SetNumber(L, "z", v.z);
-            return;
-        }
-        case Kind::Vector4: {
-            const Vector4 v = value.As<Vector4>();
-            lua_createtable(L, 0, 4);
-            SetNumber(L, "x", v.x);
-            SetNumber(L, "y", v.y);
-            SetNumber(L, "z", v.z);
-            SetNumber(L, "w", v.w);
-            return;
-        }
-        case Kind::Quaternion: {
-            const Quaternion q = value.As<Quaternion>();
-            lua_createtable(L, 0, 4);
-            SetNumber(L, "x", q.x);
-            SetNumber(L, "y", q.y);
-            SetNumber(L, "z", q.z);
-            SetNumber(L, "w", q.w);
-            return;
-        }
-        case Kind::Color: {
-            const Color c = value.As<Color>();
-            lua_createtable(L, 0, 4);
-            SetNumber(L, "r", c.r);
-            SetNumber(L, "g", c.g);
-            SetNumber(L, "b", c.b);
-            SetNumber(L, "a", c.a);
-            return;
-        }
-        case Kind::Rect: {
-            const Rect r = value.As<Rect>();
-            lua_createtable(L, 0, 4);
-            SetNumber(L, "x", r.x);
-            SetNumber(L, "y", r.y);
-            SetNumber(L, "width", r.width);
-            SetNumber(L, "height", r.height);
-            return;
-        }
-        case Kind::Object:
-            core.binding->PushObject(L, value.TryGet<Ref<Object>>()->Get(), nullptr);
-            return;
-        case Kind::Record: {
-            const reflect::RecordValue& record = **value.TryGet<std::shared_ptr<const reflect::RecordValue>>();
-            if (record.type->create) {
-                std::shared_ptr<void> instance = record.type->create();
-                record.WriteTo(instance.get());
-                core.binding->PushRecord(L, std::move(instance), record.type);
-                return;
-            }
-            // Not constructible here: its members as a table.
-            lua_createtable(L, 0, static_cast<int>(record.values.size()));
-            size_t index = 0;
-            record.type->ForEachMember([&](const reflect::MemberInfo& m) {
-                PushValue(L, core, record.values[index++]);
-                lua_setfield(L, -2, m.name.c_str());
-            });
-            return;
-        }
-        case Kind::List: {
-            const std::vector<Value>& items = *value.TryGet<std::vector<Value>>();
-            lua_createtable(L, static_cast<int>(items.size()), 0);
-            for (size_t k = 0; k < items.size(); ++k) {
-                PushValue(L, core, items[k]);
-                lua_rawseti(L, -2, static_cast<int>(k) + 1);
-            }
-            return;
-        }
-    }
-    lua_pushnil(L);
-}
-
-Value ToValue(lua_State* L, LuaCore& core, int index, Kind expected, const TypeInfo* type) {
-    return ToValueAt(L, core, index, expected, type, 0);
-}
-
-void PushJson(lua_State* L, const nlohmann::ordered_json& json) { PushJsonAt(L, json, false, 0); }
-
-nlohmann::ordered_json ToJson(lua_State* L, int index) { return ToJsonAt(L, index, 0); }
 
 }  // namespace engine::lua::detail

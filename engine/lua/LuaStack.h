@@ -4,12 +4,11 @@
 // binding turns into Lua errors once the call's C++ objects are gone.
 
 #include <lua.hpp>
-
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "engine/lua/LuaValue.h"
 #include "engine/reflect/ScriptCall.h"
 
 namespace engine::lua::detail {
@@ -75,18 +74,5 @@ private:
     lua_State* _L;
     LuaCore& _core;
 };
-
-// Room for `slots` more values, or std::runtime_error.
-void EnsureStack(lua_State* L, int slots);
-
-// Values, as scripts see them: numbers, booleans, text, math types as tables ({x=, y=, ...}),
-// objects and records as handles, lists as 1-based tables.
-void PushValue(lua_State* L, LuaCore& core, const reflect::Value& value);
-reflect::Value ToValue(lua_State* L, LuaCore& core, int index, reflect::Kind expected, const reflect::TypeInfo* type);
-
-// JSON as tables: objects keyed by name, arrays 1-based, null as the light userdata NULL (which
-// is also cjson.null) inside arrays and objects and as nil on its own.
-void PushJson(lua_State* L, const nlohmann::ordered_json& json);
-nlohmann::ordered_json ToJson(lua_State* L, int index);
 
 }  // namespace engine::lua::detail

@@ -7,13 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <utility>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/reflect/Value.h"
 
@@ -38,7 +37,8 @@ class FunctionRef<R(A...)> {
 public:
     template <class F>
     requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> && std::is_invocable_r_v<R, F&, A...>)
-        FunctionRef(F&& f) noexcept  // NOLINT(google-explicit-constructor): passed in place of a lambda
+        FunctionRef(F&& f)
+    noexcept  // NOLINT(google-explicit-constructor): passed in place of a lambda
         : _object(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
           _call([](void* object, A... args) -> R {
               return std::invoke(*static_cast<std::remove_reference_t<F>*>(object), std::forward<A>(args)...);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,8 +19,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/reflect/MethodInfo.h"
 #include "engine/reflect/Signature.h"
@@ -53,13 +52,13 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
 };
 
 template <class T>
-inline constexpr bool kIsObjectClass = std::is_class_v<T> && std::is_base_of_v<Object, T>;
+inline constexpr bool kIsObjectClass = std::is_class_v<T>&& std::is_base_of_v<Object, T>;
 
 // A class crossing by handle with its registered members: a record, or a plain class such as a byte array.
 template <class T>
-inline constexpr bool kIsScriptRecord = kIsRecord<T> && !IsMap<T>::value && !IsStdFunction<T>::value &&
-                                        !IsSharedPtr<T>::value && !std::is_same_v<T, nlohmann::ordered_json> &&
-                                        !std::is_same_v<T, std::string_view>;
+inline constexpr bool kIsScriptRecord =
+    kIsRecord<T> && !IsMap<T>::value && !IsStdFunction<T>::value && !IsSharedPtr<T>::value &&
+    !std::is_same_v<T, nlohmann::ordered_json> && !std::is_same_v<T, std::string_view>;
 
 template <class T>
 struct ScriptCodec;
@@ -172,7 +171,8 @@ struct ScriptCodec<E> {
     static Stored Read(ArgReader& in, int i, const ParamInfo& param) {
         using U = std::underlying_type_t<E>;
         // An enumerator may also be named.
-        if (in.TypeAt(i) == ArgType::String) return static_cast<E>(static_cast<U>(in.ToValue(i, Kind::Enum, param.type).ToInt64()));
+        if (in.TypeAt(i) == ArgType::String)
+            return static_cast<E>(static_cast<U>(in.ToValue(i, Kind::Enum, param.type).ToInt64()));
         return static_cast<E>(detail::ClampInteger<U>(in.ToInt64(i)));
     }
     static Stored Pass(Stored s) { return s; }
@@ -220,7 +220,9 @@ requires kIsMath<T>
 struct ScriptCodec<T> {
     using Stored = T;
     static ParamInfo Info() { return detail::MakeInfo<void>(KindOf<T>(), ParamShape::Value); }
-    static Stored Read(ArgReader& in, int i, const ParamInfo&) { return in.ToValue(i, KindOf<T>(), nullptr).template As<T>(); }
+    static Stored Read(ArgReader& in, int i, const ParamInfo&) {
+        return in.ToValue(i, KindOf<T>(), nullptr).template As<T>();
+    }
     static const T& Pass(const Stored& s) { return s; }
     static void Write(ResultWriter& out, const T& x, const ParamInfo&) { out.WriteValue(Value::From(x)); }
 };
@@ -234,14 +236,7 @@ struct ScriptCodec<Value> {
     static void Write(ResultWriter& out, const Value& x, const ParamInfo&) { out.WriteValue(x); }
 };
 
-template <>
-struct ScriptCodec<nlohmann::ordered_json> {
-    using Stored = nlohmann::ordered_json;
-    static ParamInfo Info() { return detail::MakeInfo<void>(Kind::None, ParamShape::Json); }
-    static Stored Read(ArgReader& in, int i, const ParamInfo&) { return in.ToJson(i); }
-    VESK_SCRIPT_CODEC_PASS_BY_VALUE
-    static void Write(ResultWriter& out, const nlohmann::ordered_json& x, const ParamInfo&) { out.WriteJson(x); }
-};
+// nlohmann::ordered_json crosses as tables: include ScriptJson.h where a member or method takes it.
 
 // Engine objects: by handle, pointer or reference (a reference must not be nil).
 template <class U>
@@ -249,7 +244,9 @@ requires kIsObjectClass<U>
 struct ScriptCodec<Ref<U>> {
     using Stored = Ref<U>;
     static ParamInfo Info() { return detail::MakeInfo<U>(Kind::Object, ParamShape::Value); }
-    static Stored Read(ArgReader& in, int i, const ParamInfo& param) { return Ref<U>(ScriptCodec<U*>::Read(in, i, param)); }
+    static Stored Read(ArgReader& in, int i, const ParamInfo& param) {
+        return Ref<U>(ScriptCodec<U*>::Read(in, i, param));
+    }
     VESK_SCRIPT_CODEC_PASS_BY_VALUE
     static void Write(ResultWriter& out, const Ref<U>& x, const ParamInfo& param) { out.WriteObject(x.Get(), param); }
 };
@@ -330,7 +327,9 @@ struct ScriptCodec<R*> {
     static ParamInfo Info() { return detail::MakeInfo<Plain>(Kind::Record, ParamShape::Value); }
     static Stored Read(ArgReader& in, int i, const ParamInfo& param) { return in.ToRecord(i, param); }
     static R* Pass(const Stored& s) { return static_cast<R*>(s.get()); }
-    static void Write(ResultWriter& out, R* x, const ParamInfo& param) { detail::WriteBorrowedRecord<R>(out, x, param); }
+    static void Write(ResultWriter& out, R* x, const ParamInfo& param) {
+        detail::WriteBorrowedRecord<R>(out, x, param);
+    }
 };
 
 template <class R>
@@ -410,8 +409,7 @@ private:
 };
 
 template <class M>
-requires IsMap<M>::value
-struct ScriptCodec<M> {
+requires IsMap<M>::value struct ScriptCodec<M> {
     using Stored = M;
     using KeyCodec = ScriptCodec<typename IsMap<M>::Key>;
     using MappedCodec = ScriptCodec<typename IsMap<M>::Mapped>;
@@ -482,7 +480,9 @@ private:
     using Result = std::remove_cvref_t<R>;
 
     static R CallScript(ScriptFunction& function, const std::remove_reference_t<A>&... args) {
-        auto writeArgs = [&](ResultWriter& out) { (ScriptCodec<std::remove_cvref_t<A>>::Write(out, args, ScriptCodec<std::remove_cvref_t<A>>::Info()), ...); };
+        auto writeArgs = [&](ResultWriter& out) {
+            (ScriptCodec<std::remove_cvref_t<A>>::Write(out, args, ScriptCodec<std::remove_cvref_t<A>>::Info()), ...);
+        };
         if constexpr (std::is_void_v<R>) {
             function.Invoke(writeArgs);
         } else {

@@ -28,13 +28,13 @@ enum class CallableKind { MemberPointer, FunctionPointer, Object };
 template <class F, class = void>
 struct Signature;
 
-#define VESK_MEMBER_SIGNATURE(QUALIFIERS)                          \
-    template <class R, class C, class... A>                        \
-    struct Signature<R (C::*)(A...) QUALIFIERS> {                  \
+#define VESK_MEMBER_SIGNATURE(QUALIFIERS)                                  \
+    template <class R, class C, class... A>                                \
+    struct Signature<R (C::*)(A...) QUALIFIERS> {                          \
         static constexpr CallableKind kKind = CallableKind::MemberPointer; \
-        using Result = R;                                          \
-        using Class = C;                                           \
-        using Args = TypeList<A...>;                               \
+        using Result = R;                                                  \
+        using Class = C;                                                   \
+        using Args = TypeList<A...>;                                       \
     };
 VESK_MEMBER_SIGNATURE()
 VESK_MEMBER_SIGNATURE(const)

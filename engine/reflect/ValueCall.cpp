@@ -1,10 +1,9 @@
 #include "engine/reflect/ValueCall.h"
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/reflect/Record.h"
 #include "engine/reflect/Registry.h"
@@ -240,8 +239,7 @@ void ValueArgReader::Pop(int index) {
     if (keep >= 0 && static_cast<size_t>(keep) < _pushed.size()) _pushed.resize(static_cast<size_t>(keep));
 }
 
-ValueResultWriter::ValueResultWriter(const Registry* registry)
-    : _registry(registry ? registry : &Registry::Global()) {}
+ValueResultWriter::ValueResultWriter(const Registry* registry) : _registry(registry ? registry : &Registry::Global()) {}
 
 Value ValueResultWriter::Result() const {
     if (_stack.empty()) return {};

@@ -4,16 +4,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/lua/LuaRuntime.h"
 #include "engine/reflect/Registry.h"
+#include "engine/reflect/ScriptJson.h"
 #include "engine/testing/Harness.h"
 
 namespace {
@@ -112,7 +113,11 @@ void RegisterTypes(Registry& r) {
         .Method("Weigh", &Bag::Weigh)
         .Method("Add", &Bag::Add)
         .StaticMethod("Shutdown", [] { g_toDispose->Dispose(); })
-        .StaticField("made", &Bag::s_made);
+        .StaticField("made", &Bag::s_made)
+        .StaticProperty(
+            "doubleMade", [] { return Bag::s_made * 2; }, [](int32_t v) { Bag::s_made = v / 2; })
+        .Method("Secret", [](const Bag& b) { return b.capacity; })
+        .Hidden();
     r.Class<Lamp, engine::Component>("LuaTest.Lamp")
         .Field("brightness", &Lamp::brightness)
         .Field("on", &Lamp::on)
@@ -169,7 +174,7 @@ TEST_F(LuaBind, ClassesSitAtTheirPathsWithStaticsInstanceMembersEnumsAndConstruc
         bag:Put(4)
         bag:Put(5)
         bag.capacity = bag.capacity + 1
-        LuaTest.Bag.made = 7
+        LuaTest.Bag.doubleMade = 14
         sum = LuaTest.Bag.Add(2, 3)
         count = bag:Count()
         countProperty = bag.count
@@ -177,6 +182,8 @@ TEST_F(LuaBind, ClassesSitAtTheirPathsWithStaticsInstanceMembersEnumsAndConstruc
         label = bag.label
         angry = LuaTest.Mood.Angry
         made = LuaTest.Bag.made
+        doubled = LuaTest.Bag.doubleMade
+        hidden = bag.Secret == nil
         global = type(GlobalThing)
         empty = LuaTest.Bag().capacity
     )")) << AllErrors();
@@ -188,6 +195,8 @@ TEST_F(LuaBind, ClassesSitAtTheirPathsWithStaticsInstanceMembersEnumsAndConstruc
     EXPECT_EQ(Global<int>("angry"), 3);
     EXPECT_EQ(Bag::s_made, 7);
     EXPECT_EQ(Global<int>("made"), 7);
+    EXPECT_EQ(Global<int>("doubled"), 14);
+    EXPECT_EQ(Global<bool>("hidden"), true);
     EXPECT_EQ(Global<std::string>("global"), "table");
     EXPECT_EQ(Global<int>("empty"), 0);
 }
@@ -246,6 +255,7 @@ TEST_F(LuaBind, EngineObjectsAreWeakHandlesThatReportTheirDeath) {
         aliveBefore = not IsNull(lamp)
         lamp:Toggle()
         lamp.brightness = 0.5
+        lamp.name = "desk lamp"
         name = lamp.name
         serial = lamp:Serial()
         described = tostring(lamp)
@@ -254,16 +264,18 @@ TEST_F(LuaBind, EngineObjectsAreWeakHandlesThatReportTheirDeath) {
     EXPECT_EQ(Global<bool>("aliveBefore"), true);
     EXPECT_TRUE(lamp->on);
     EXPECT_EQ(lamp->brightness, 0.5f);
-    EXPECT_EQ(Global<std::string>("name"), "lamp");
+    EXPECT_EQ(Global<std::string>("name"), "desk lamp");
+    EXPECT_EQ(go->Name(), "desk lamp");
     // 64-bit values marked as text keep every digit.
     EXPECT_EQ(Global<std::string>("serial"), "9007199254740993");
-    EXPECT_EQ(Global<std::string>("described"), "lamp (LuaTest.Lamp)");
+    EXPECT_EQ(Global<std::string>("described"), "desk lamp (LuaTest.Lamp)");
 
     engine::Object::DestroyImmediate(go);
     ASSERT_TRUE(Run(R"(
         deadNow = IsNull(lamp)
         nilIsNull = IsNull(nil)
-        local ok, err = pcall(function() return lamp.brightness end)
+        local ok, err
+        ok, err = pcall(function() return lamp.brightness end)
         readError = err
         ok, err = pcall(function() lamp:Toggle() end)
         callError = err
@@ -274,8 +286,11 @@ TEST_F(LuaBind, EngineObjectsAreWeakHandlesThatReportTheirDeath) {
     EXPECT_EQ(Global<bool>("deadNow"), true);
     EXPECT_EQ(Global<bool>("nilIsNull"), true);
     for (const char* name : {"readError", "callError", "writeError"}) {
-        EXPECT_NE(Global<std::string>(name)->find("attempt to use a destroyed LuaTest.Lamp"), std::string::npos)
-            << name << ": " << *Global<std::string>(name);
+        // The message names the script's line, wherever inside the binding the use was caught.
+        const std::string message = *Global<std::string>(name);
+        EXPECT_EQ(message.rfind("test:", 0), 0u) << name << ": " << message;
+        EXPECT_NE(message.find("attempt to use a destroyed LuaTest.Lamp"), std::string::npos)
+            << name << ": " << message;
     }
     EXPECT_EQ(Global<std::string>("deadText"), "LuaTest.Lamp (destroyed)");
 }
@@ -418,6 +433,23 @@ TEST_F(LuaBind, ReferencesFindFunctionsAndTablesByDottedName) {
     EXPECT_FALSE(table.Get<std::string>("greeting"));
     EXPECT_FALSE(runtime->GetFunction("Main.twice"));
     EXPECT_EQ(errors.size(), 2u);
+}
+
+TEST_F(LuaBind, AReferenceDroppedOnAnotherThreadIsFreedByTheNextCallOnTheMainOne) {
+    ASSERT_TRUE(Run(R"(
+        function noop() end
+        weak = setmetatable({}, {__mode = "v"})
+        weak[1] = {}
+        target = weak[1]
+    )"));
+    LuaTableRef held = runtime->GetTable("target");
+    ASSERT_TRUE(Run("target = nil collectgarbage() collectgarbage() kept = weak[1] ~= nil"));
+    EXPECT_EQ(Global<bool>("kept"), true) << "the native reference keeps the table";
+
+    std::thread([table = std::move(held)]() mutable { table.Release(); }).join();
+    ASSERT_TRUE(runtime->GetFunction("noop").Call());
+    ASSERT_TRUE(Run("collectgarbage() collectgarbage() gone = weak[1] == nil"));
+    EXPECT_EQ(Global<bool>("gone"), true);
 }
 
 TEST_F(LuaBind, PrintAndRequireGoThroughTheHostsHooks) {

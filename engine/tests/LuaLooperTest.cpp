@@ -75,8 +75,8 @@ TEST_F(LuaLoop, CallsTheScriptsFrameFunctionsInTheirPhases) {
         function LateUpdate() log[#log + 1] = "late" end
     )"));
     harness.Step(0.025f);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"fixed 0.020", "update 0.025 0.025", "native update", "late",
-                                               "native late"}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"fixed 0.020", "update 0.025 0.025", "native update", "late", "native late"}));
 
     // Paused time: no fixed step, no scaled time, real time still passes.
     ASSERT_TRUE(Run("log = {}"));

@@ -118,8 +118,8 @@ protected:
             .Hidden()
             .StaticField("made", &Counter::s_made)
             .StaticField("limit", &Counter::kLimit)
-            .StaticProperty("doubleMade", [] { return Counter::s_made * 2; },
-                            [](int32_t v) { Counter::s_made = v / 2; });
+            .StaticProperty(
+                "doubleMade", [] { return Counter::s_made * 2; }, [](int32_t v) { Counter::s_made = v / 2; });
         r.Class<Relay>("MethodTest.Relay").Method("Reaches", &Relay::Reaches);
         r.Class<Beacon, Object>("MethodTest.Beacon").Method("Strength", &Beacon::Strength);
         counterType = r.Find("MethodTest.Counter");
@@ -182,8 +182,9 @@ TEST_F(ReflectMethods, CallsConvertArgumentsAndResults) {
 
     const TypeInfo& pointType = *r.Find("MethodTest.Point");
     const Point a{0, 2}, b{4, 6};
-    const Value mid = Call(c, "Mid", {Value::Record(engine::reflect::RecordValue::Read(pointType, &a)),
-                                      Value::Record(engine::reflect::RecordValue::Read(pointType, &b))});
+    const Value mid = Call(c, "Mid",
+                           {Value::Record(engine::reflect::RecordValue::Read(pointType, &a)),
+                            Value::Record(engine::reflect::RecordValue::Read(pointType, &b))});
     ASSERT_EQ(mid.kind(), Kind::Record);
     EXPECT_EQ(mid.As<Point>().x, 2);
     EXPECT_EQ(mid.As<Point>().y, 4);
@@ -234,7 +235,8 @@ TEST_F(ReflectMethods, ArgumentsThatDoNotConvertThrowNamingTheArgument) {
 TEST_F(ReflectMethods, ArgumentFitRanksExactOverConvertedAndRefusesTheRest) {
     const TypeInfo* beacon = r.Find("MethodTest.Beacon");
     const TypeInfo* object = r.Find("engine.Object");
-    auto param = [](Kind kind, ParamShape shape = ParamShape::Value, const TypeInfo* type = nullptr, bool text = false) {
+    auto param = [](Kind kind, ParamShape shape = ParamShape::Value, const TypeInfo* type = nullptr,
+                    bool text = false) {
         ParamInfo p;
         p.kind = kind;
         p.shape = shape;
@@ -294,7 +296,9 @@ TEST_F(ReflectMethods, StaticMembersReadAndWriteAndKeepOutOfTheInstanceMembers) 
 }
 
 TEST_F(ReflectMethods, ConstructorsAreChosenByTheirArguments) {
-    auto made = [&](std::vector<Value> args) { return std::static_pointer_cast<Counter>(Construct(*counterType, args, &r)); };
+    auto made = [&](std::vector<Value> args) {
+        return std::static_pointer_cast<Counter>(Construct(*counterType, args, &r));
+    };
     EXPECT_EQ(made({})->value, 0);
     EXPECT_EQ(made({Value::From(9)})->value, 9);
     const auto named = made({Value::From("n"), Value::From(2)});

@@ -6,13 +6,12 @@
 // The script gets its arguments in `arg` (arg[0] is FILE). When it leaves the global `Done` at
 // false, the engine steps until `Done` is true; when it leaves `Done` nil, the run ends after the
 // file. `require "a.b"` reads a/b.lua beside FILE.
-#include <lua.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <lua.hpp>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -158,9 +157,9 @@ int Run(const Options& options) {
         } else {
             const auto done = [&] { return runtime.GetTable("_G").Get<bool>("Done"); };
             if (done().has_value()) {
-                const auto deadline = std::chrono::steady_clock::now() +
-                                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                          std::chrono::duration<double>(options.maxSeconds));
+                const auto deadline =
+                    std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                           std::chrono::duration<double>(options.maxSeconds));
                 int frame = 0;
                 while (!done().value_or(false) && frame < options.maxFrames &&
                        std::chrono::steady_clock::now() < deadline && !runtime.IsDisposed()) {
