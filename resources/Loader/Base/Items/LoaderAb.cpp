@@ -1,0 +1,45 @@
+#include "resources/Loader/Base/Items/LoaderAb.h"
+
+#include <filesystem>
+
+#include "engine/assets/AssetBundle.h"
+#include "foundation/Comlib/GLog.h"
+#include "foundation/Util/FileUtil.h"
+#include "foundation/Util/RoutineUtil.h"
+#include "resources/Loader/LoaderUtil.h"
+#include "resources/Loader/ResPool.h"
+#include "resources/Loader/Vo/AssetVo.h"
+#include "resources/Loader/Vo/LoaderVo.h"
+
+namespace Qy::Loader {
+
+using Assets::Plugins::Scripts::Comlib::GLog;
+using Plugins::Scripts::Util::RoutineUtil;
+
+void LoaderAb::Load(const std::shared_ptr<LoaderVo>& loaderVo, Complete callBack, Error loadError) {
+    RoutineUtil::DoRoutine(LoadRoutine(loaderVo, std::move(callBack), std::move(loadError)));
+}
+
+engine::Routine LoaderAb::LoadRoutine(std::shared_ptr<LoaderVo> loaderVo, Complete callBack, Error loadError) {
+    const std::string name = loaderVo->abName;
+    auto request = engine::AssetBundle::LoadFromFileAsync(FileUtil::ResolvePackagedPath(GetResUrl(name)));
+    co_await request;
+    if (const std::shared_ptr<engine::AssetBundle>& bundle = request->AssetBundle()) {
+        auto vo = std::make_shared<AssetVo>(name);
+        vo->LoadType = loaderVo->loadType;
+        vo->BindAssetBundle(bundle);
+        ResPool::SetAsset(vo);
+        if (callBack) callBack(vo);
+    } else {
+        GLog::Warning("ab加载失败：" + name);
+        if (loadError) loadError(loaderVo);
+    }
+}
+
+std::string LoaderAb::GetResUrl(const std::string& name) { return LoaderUtil::GetPriorityPath(name, true, false); }
+
+std::string LoaderAb::GetRealAbName(const std::string& name) {
+    return std::filesystem::path(name).extension() == ".ab" ? name : name + ".ab";
+}
+
+}  // namespace Qy::Loader

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Routine.h"
+#include "resources/Loader/Base/Items/ILoader.h"
+
+namespace Qy::Loader {
+
+// Opens bundle files, from the pack-out folder when the file is there, else from the package.
+class LoaderAb : public ILoader {
+public:
+    // Asynchronous, on the routine host: a new handle bound to the bundle is pooled (a handle already pooled under
+    // the name stays there) and passed to callBack.
+    void Load(const std::shared_ptr<LoaderVo>& loaderVo, Complete callBack, Error loadError) override;
+
+    static std::string GetResUrl(const std::string& name);
+    // ".ab" appended unless the name has that extension.
+    static std::string GetRealAbName(const std::string& name);
+
+private:
+    static engine::Routine LoadRoutine(std::shared_ptr<LoaderVo> loaderVo, Complete callBack, Error loadError);
+};
+
+}  // namespace Qy::Loader

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace Qy::Loader {
+
+class LoaderUtil {
+public:
+    // The remote address when isRemoter; else the pack-out folder's file when it exists, else the package's
+    // (name lower-cased first when toLower). A package path may be "jar:file://...!/assets/..."; open it through
+    // FileUtil::ResolvePackagedPath.
+    static std::string GetPriorityPath(const std::string& resName, bool toLower, bool isRemoter);
+};
+
+}  // namespace Qy::Loader
