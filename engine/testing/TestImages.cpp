@@ -11,10 +11,29 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace engine::testing {
 
-std::vector<uint8_t> EncodePng(int32_t width, int32_t height, const std::vector<uint8_t>& rgba) {
+namespace {
+
+std::vector<uint8_t> FillPixels(int32_t width, int32_t height, const std::vector<uint8_t>& pixels) {
+    const size_t want = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (pixels.size() == want) return pixels;
+    if (pixels.size() != 4) {
+        throw std::invalid_argument("test image: " + std::to_string(pixels.size()) + " bytes for " +
+                                    std::to_string(width) + "x" + std::to_string(height) + " RGBA");
+    }
+    std::vector<uint8_t> out;
+    out.reserve(want);
+    while (out.size() < want) out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodePng(int32_t width, int32_t height, const std::vector<uint8_t>& pixels) {
+    const std::vector<uint8_t> rgba = FillPixels(width, height, pixels);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -33,7 +52,8 @@ std::vector<uint8_t> EncodePng(int32_t width, int32_t height, const std::vector<
     return out;
 }
 
-std::vector<uint8_t> EncodeJpeg(int32_t width, int32_t height, const std::vector<uint8_t>& rgba, int quality) {
+std::vector<uint8_t> EncodeJpeg(int32_t width, int32_t height, const std::vector<uint8_t>& pixels, int quality) {
+    const std::vector<uint8_t> rgba = FillPixels(width, height, pixels);
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);  // the inputs are the test's own: a failure ends the test program
