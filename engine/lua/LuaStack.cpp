@@ -206,6 +206,13 @@ void LuaResultWriter::WriteValue(const Value& value) { PushValue(_L, _core, valu
 
 void LuaResultWriter::WriteJson(const nlohmann::ordered_json& json) { PushJson(_L, json); }
 
+void LuaResultWriter::WriteFunction(const std::shared_ptr<reflect::ScriptFunction>& function) {
+    // Only a function of this very runtime can be pushed onto its stack.
+    const auto* script = dynamic_cast<const LuaScriptFunction*>(function.get());
+    if (script && script->Function().Core() == &_core && script->Function().Push(_L)) return;
+    lua_pushnil(_L);
+}
+
 void LuaResultWriter::BeginTable(int items, int entries) {
     EnsureStack(_L, 3);
     lua_createtable(_L, items, entries);

@@ -62,6 +62,7 @@ public:
     void WriteRecord(std::shared_ptr<void> instance, const reflect::TypeInfo* type) override;
     void WriteValue(const reflect::Value& value) override;
     void WriteJson(const nlohmann::ordered_json& json) override;
+    void WriteFunction(const std::shared_ptr<reflect::ScriptFunction>& function) override;
     void BeginTable(int items, int entries) override;
     void SetItem(int position) override { lua_rawseti(_L, -2, position); }
     void SetEntry() override { lua_rawset(_L, -3); }

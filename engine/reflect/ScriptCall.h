@@ -108,6 +108,12 @@ public:
     virtual void WriteRecord(std::shared_ptr<void> instance, const TypeInfo* type) = 0;
     virtual void WriteValue(const Value& value) = 0;
     virtual void WriteJson(const nlohmann::ordered_json& json) = 0;
+    // A script function held by native code, as the function it is; nil where the writer cannot
+    // reach that script (another runtime, a dead one, or a writer that is not a script's).
+    virtual void WriteFunction(const std::shared_ptr<ScriptFunction>& function) {
+        (void)function;
+        WriteNil();
+    }
 
     virtual void BeginTable(int items, int entries) = 0;
     // Stores the value written last at `position` (1-based) of the table under it.

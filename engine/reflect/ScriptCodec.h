@@ -461,6 +461,30 @@ struct ScriptCodec<std::shared_ptr<ScriptFunction>> {
     static ParamInfo Info() { return detail::MakeInfo<void>(Kind::None, ParamShape::Function); }
     static Stored Read(ArgReader& in, int i, const ParamInfo&) { return in.ToFunction(i); }
     VESK_SCRIPT_CODEC_PASS_BY_VALUE
+    static void Write(ResultWriter& out, const Stored& x, const ParamInfo&) { out.WriteFunction(x); }
+};
+
+// nil is none, in both directions; anything else is read and written as T.
+template <class T>
+struct ScriptCodec<std::optional<T>> {
+    using Inner = ScriptCodec<T>;
+    using Stored = std::optional<typename Inner::Stored>;
+    static ParamInfo Info() { return Inner::Info(); }
+    static Stored Read(ArgReader& in, int i, const ParamInfo& param) {
+        if (in.TypeAt(i) == ArgType::Nil) return std::nullopt;
+        return Stored(Inner::Read(in, i, param));
+    }
+    static std::optional<T> Pass(Stored& s) {
+        if (!s) return std::nullopt;
+        return std::optional<T>(Inner::Pass(*s));
+    }
+    static void Write(ResultWriter& out, const std::optional<T>& x, const ParamInfo& param) {
+        if (x) {
+            Inner::Write(out, *x, param);
+        } else {
+            out.WriteNil();
+        }
+    }
 };
 
 // A callback: the script function behind it is called in protected mode. When it is dead, fails or

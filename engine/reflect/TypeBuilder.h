@@ -414,7 +414,8 @@ private:
         m.owner = _info;
         m.script = ScriptCodec<V>::Info();
         if constexpr (IsList<V>::value) m.elementKind = KindOf<typename IsList<V>::Element>();
-        if constexpr (std::is_enum_v<Inner> || kIsRecord<Inner>) {
+        // Callbacks, maps and JSON cross by their own codecs and need no registered type.
+        if constexpr (std::is_enum_v<Inner> || kIsScriptRecord<Inner>) {
             // Needed to convert at all, unlike an object handle's type.
             m.valueType = _registry->Find(std::type_index(typeid(Inner)));
             if (!m.valueType) {

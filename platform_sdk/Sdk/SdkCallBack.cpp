@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/CoreTypes.h"
 #include "engine/reflect/Registry.h"
+#include "platform_sdk/Sdk/PlatformSdkScriptTypes.h"
 
 namespace Qy {
 
@@ -15,9 +16,8 @@ ScriptCallback SdkCallBack::_luaUIAPCallback;
 void SdkCallBack::Register() {
     engine::reflect::Registry& registry = engine::reflect::Registry::Global();
     engine::reflect::RegisterEngineCoreTypes(registry);
-    registry.Class<SdkCallBack, engine::Component>("Qy.SdkCallBack")
-        .Message("UserExternalCall", &SdkCallBack::UserExternalCall)
-        .Message("IAPExternalCall", &SdkCallBack::IAPExternalCall);
+    // One description of the receiver, its messages and what the scripts call.
+    RegisterPlatformSdkScriptTypes(registry);
 }
 
 void SdkCallBack::InitCallback() {

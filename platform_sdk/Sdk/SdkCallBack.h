@@ -15,7 +15,8 @@ class SdkCallBack : public engine::Component {
 public:
     static constexpr const char* ObjectName = "SdkCallBack";
 
-    // Describes the component and its engine messages to the type registry; called at start-up.
+    // Describes the component, its engine messages and the bridge to the global type registry;
+    // called at start-up.
     static void Register();
 
     // Makes sure the object "SdkCallBack" exists, survives scene loads and has one receiver.

@@ -1,7 +1,11 @@
 #include "tools/vesk-lua/ScriptTypes.h"
 
+#include "boot/Util/BootScriptTypes.h"
 #include "engine/reflect/CoreTypes.h"
 #include "engine/reflect/Registry.h"
+#include "foundation/Util/FoundationScriptTypes.h"
+#include "net/Net/NetScriptTypes.h"
+#include "platform_sdk/Sdk/PlatformSdkScriptTypes.h"
 
 namespace vesk::lua_tool {
 
@@ -9,6 +13,10 @@ void RegisterScriptTypes(engine::reflect::Registry& registry) {
     // One line per library, in the layers' order; each library's function registers its own types.
     // Add the system's libraries here as they bind theirs (and link them in CMakeLists.txt).
     engine::reflect::RegisterEngineCoreTypes(registry);
+    Qy::RegisterFoundationScriptTypes(registry);
+    Qy::RegisterBootScriptTypes(registry);
+    Qy::RegisterNetScriptTypes(registry);
+    Qy::RegisterPlatformSdkScriptTypes(registry);
 }
 
 }  // namespace vesk::lua_tool

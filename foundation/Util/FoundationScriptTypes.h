@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine::reflect {
+class Registry;
+}
+
+namespace Qy {
+
+// What the scripts see of the foundation: the log and its masks, the byte buffer, the file, JSON,
+// time and scene-object utilities. The engine's core types must be registered first.
+void RegisterFoundationScriptTypes(engine::reflect::Registry& registry);
+
+}  // namespace Qy

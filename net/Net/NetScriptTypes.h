@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine::reflect {
+class Registry;
+}
+
+namespace Qy {
+
+// What the scripts see of the networking layer: the HTTP utility and the loss-code reports. After
+// the boot layer's types.
+void RegisterNetScriptTypes(engine::reflect::Registry& registry);
+
+}  // namespace Qy
