@@ -1,6 +1,7 @@
 # `make run` boots the headless client on the demo game; `make test` runs every test,
 # then again under AddressSanitizer and UndefinedBehaviorSanitizer.
-JOBS      ?= $(shell nproc)
+# One compile job per core, but no more than one per 1.5 GB of memory: the Asio/Beast units are heavy.
+JOBS      ?= $(shell n=$$(nproc); m=$$(awk '/MemTotal/ {print int($$2 / 1536000)}' /proc/meminfo); [ $$m -lt 1 ] && m=1; [ $$m -lt $$n ] && n=$$m; echo $$n)
 BUILD     ?= build
 SAN_BUILD ?= build-san
 GAME      ?= examples/demo

@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/java/JavaRegistry.h"
 #include "foundation/Comlib/GLog.h"
+#include "platform_sdk/PlatForm/JavaIosBridge.h"
 #include "platform_sdk/Sdk/SdkCallBack.h"
 #include "platform_sdk/Sdk/SdkInterface.h"
 
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
         engine::Console::Log("Vesk engine started on " + game + " (persistent data in " + persistent + ")");
         Qy::SdkCallBack::Register();
         Qy::SdkInterface::Install();
+        Assets::Plugins::Scripts::Util::JavaIosBridge::Install();
         // The game folder may play a phone's native side; the defaults answer neutrally.
         const fs::path profile = fs::path(game) / "device_profile.json";
         if (engine::JavaRegistry::LoadDeviceProfile(profile.string())) {

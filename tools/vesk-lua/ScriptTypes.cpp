@@ -5,7 +5,9 @@
 #include "engine/reflect/Registry.h"
 #include "foundation/Util/FoundationScriptTypes.h"
 #include "net/Net/NetScriptTypes.h"
+#include "platform_sdk/PlatForm/DeviceScriptTypes.h"
 #include "platform_sdk/Sdk/PlatformSdkScriptTypes.h"
+#include "resources/Loader/Theme/ThemeScriptTypes.h"
 
 namespace vesk::lua_tool {
 
@@ -15,8 +17,10 @@ void RegisterScriptTypes(engine::reflect::Registry& registry) {
     engine::reflect::RegisterEngineCoreTypes(registry);
     Qy::RegisterFoundationScriptTypes(registry);
     Qy::RegisterBootScriptTypes(registry);
+    Qy::RegisterThemeScriptTypes(registry);
     Qy::RegisterNetScriptTypes(registry);
     Qy::RegisterPlatformSdkScriptTypes(registry);
+    Qy::RegisterDeviceScriptTypes(registry);
 }
 
 }  // namespace vesk::lua_tool
