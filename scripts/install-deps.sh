@@ -8,7 +8,7 @@ packages=(
     libboost-dev libboost-stacktrace-dev
     nlohmann-json3-dev libfmt-dev libcli11-dev
     zlib1g-dev libssl-dev libzip-dev
-    libcurl4-openssl-dev libcpp-httplib-dev curl
+    libcurl4-openssl-dev libcpp-httplib-dev curl unzip
     libpng-dev libjpeg62-turbo-dev
     libluajit2-5.1-dev lua-cjson-dev lua-lpeg-dev liblz4-dev libprotobuf-dev
 )

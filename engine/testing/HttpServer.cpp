@@ -263,7 +263,11 @@ struct HttpServer::State {
         {
             std::lock_guard lock(mutex);
             log.push_back(record);
-            if (auto it = faults.find(req.path); it != faults.end()) fault = it->second;
+            if (auto it = faults.find(req.path);
+                it != faults.end() && (it->second.method.empty() || it->second.method == req.method)) {
+                fault = it->second;
+                if (it->second.times > 0 && --it->second.times == 0) faults.erase(it);
+            }
             auto found = handlers.find({req.method, req.path});
             if (found == handlers.end() && req.method == "HEAD") found = handlers.find({"GET", req.path});
             if (found != handlers.end()) {
@@ -315,21 +319,32 @@ struct HttpServer::State {
         }
         const size_t end = out.offset + (fault.cutBodyShort ? out.length / 2 : out.length);
         const bool paced = fault.chunkBytes > 0 && fault.chunkDelaySeconds > 0;
-        res.set_content_provider(
-            out.length, out.contentType,
-            [this, out, end, paced, fault, answering](size_t offset, size_t length, httplib::DataSink& sink) {
-                // Returning false makes the library close the connection where it stands.
-                const size_t at = out.offset + offset;
-                if (at >= end) return false;
-                size_t piece = std::min({length, end - at, kMaxPiece});
-                if (paced) {
-                    if (offset > 0 && !Wait(fault.chunkDelaySeconds)) return false;
-                    piece = std::min(piece, fault.chunkBytes);
-                } else if (Stopping()) {
-                    return false;
-                }
-                return sink.write(out.bytes->data() + at, piece);
-            });
+        // Returning false makes the library close the connection where it stands.
+        auto provide = [this, out, end, paced, fault, answering](size_t offset, size_t length,
+                                                                 httplib::DataSink& sink) {
+            const size_t at = out.offset + offset;
+            if (at >= end) return false;
+            size_t piece = std::min({length, end - at, kMaxPiece});
+            if (paced) {
+                if (offset > 0 && !Wait(fault.chunkDelaySeconds)) return false;
+                piece = std::min(piece, fault.chunkBytes);
+            } else if (Stopping()) {
+                return false;
+            }
+            return sink.write(out.bytes->data() + at, piece);
+        };
+        if (!fault.noLength) {
+            res.set_content_provider(out.length, out.contentType, std::move(provide));
+            return;
+        }
+        res.set_chunked_content_provider(out.contentType,
+                                         [provide = std::move(provide), out](size_t offset, httplib::DataSink& sink) {
+                                             if (offset >= out.length) {
+                                                 sink.done();
+                                                 return true;
+                                             }
+                                             return provide(offset, out.length - offset, sink);
+                                         });
     }
 };
 
@@ -368,7 +383,11 @@ HttpServer::HttpServer(HttpServerOptions options) : _state(std::make_unique<Stat
     server.Delete(".*", answer);
     server.Options(".*", answer);
 
-    state.port = server.bind_to_any_port("127.0.0.1");
+    if (options.port > 0) {
+        state.port = server.bind_to_port("127.0.0.1", options.port) ? options.port : -1;
+    } else {
+        state.port = server.bind_to_any_port("127.0.0.1");
+    }
     if (state.port <= 0) throw std::runtime_error("test HTTP server: cannot bind to 127.0.0.1");
     // The library listens with a backlog of 5: a burst of connections past that would wait a
     // second for the client to send its SYN again. Listening again raises it.

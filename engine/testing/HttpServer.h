@@ -46,14 +46,19 @@ struct HttpFault {
     // piece after the first.
     size_t chunkBytes = 0;
     double chunkDelaySeconds = 0;
+    bool noLength = false;  // send the body chunked, so no Content-Length is announced (HEAD included)
+    std::string method{};   // only requests of this method; empty: every method
+    int32_t times = 0;      // clears itself after this many requests it applied to; 0: until cleared
 };
 
 struct HttpServerOptions {
     // HTTPS with a fresh self-signed certificate; clients trust it through CaFile().
     bool tls = false;
+    // 0: one the OS picks.
+    int port = 0;
 };
 
-// An HTTP server on 127.0.0.1 at a port the OS picks, serving from its own threads (one per
+// An HTTP server on 127.0.0.1 at a port the OS picks (or a given one), serving from its own threads (one per
 // connection, so a slow answer never holds up another) until stopped or destroyed. Tests
 // script it per path: handlers, static bytes, faults; and read back what arrived.
 // Every method is safe from any thread.
