@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 
 #include "engine/assets/AssetDecoder.h"
 #include "engine/assets/BundleArchive.h"
@@ -31,13 +32,22 @@ struct AssetBundle::LoadedSet {
     }
 
     std::shared_ptr<AssetBundle> Find(std::string_view name) const {
-        for (const std::shared_ptr<AssetBundle>& bundle : bundles) {
-            if (EqualsIgnoringCase(bundle->Name(), name)) return bundle;
-        }
-        return nullptr;
+        const auto it = byName.find(ToLowerAscii(name));
+        return it == byName.end() ? nullptr : it->second->shared_from_this();
+    }
+    void Add(const std::shared_ptr<AssetBundle>& bundle) {
+        bundles.push_back(bundle);
+        byName.emplace(ToLowerAscii(bundle->Name()), bundle.get());
+    }
+    void Remove(const std::shared_ptr<AssetBundle>& bundle) {
+        std::erase(bundles, bundle);
+        // Keyed by the name it had when it loaded, which a script may have changed since.
+        std::erase_if(byName, [&](const auto& entry) { return entry.second == bundle.get(); });
     }
 
     std::vector<std::shared_ptr<AssetBundle>> bundles;
+    // By lower-cased name, so that an open does not walk every loaded bundle.
+    std::unordered_map<std::string, AssetBundle*> byName;
 };
 
 int32_t AssetBundle::AsyncFrames() { return s_asyncFrames; }
@@ -76,7 +86,7 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(const std::string& path) {
         return fail("another AssetBundle named " + bundle->Name() + " is already loaded");
     }
     bundle->_registry = &loaded;
-    loaded.bundles.push_back(bundle);
+    loaded.Add(bundle);
     return bundle;
 }
 
@@ -221,7 +231,7 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     }
     _loaded.assign(_loaded.size(), {});
     _archive.reset();
-    if (_registry) std::erase(_registry->bundles, keep);
+    if (_registry) _registry->Remove(keep);
     _registry = nullptr;
     Slot()->object = nullptr;
 }

@@ -83,6 +83,12 @@ void AssetLoader::LoadAssetList(const std::vector<std::string>& abNames, LoadTyp
     }
 }
 
+void AssetLoader::LoadAssetListLua(const std::vector<std::string>& table, LoadType loadType,
+                                   std::function<void()> loadAllComplete,
+                                   std::function<void(int32_t, int32_t)> loadProgress, int32_t priority) {
+    LoadAssetList(table, loadType, std::move(loadAllComplete), std::move(loadProgress), priority);
+}
+
 void AssetLoader::LoadMap(const std::string& name, CallBack callBack, int32_t priority) {
     LoadAsset(name, std::move(callBack), LoadType::DEFAULT, priority);
 }

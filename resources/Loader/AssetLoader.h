@@ -36,6 +36,11 @@ public:
                               std::function<void()> loadAllComplete,
                               std::function<void(int32_t done, int32_t total)> loadProgress,
                               int32_t priority = Priority::DEFAULT);
+    // The scripts' form: the table's values arrive as text (numbers included).
+    static void LoadAssetListLua(const std::vector<std::string>& table, LoadType loadType,
+                                 std::function<void()> loadAllComplete,
+                                 std::function<void(int32_t done, int32_t total)> loadProgress,
+                                 int32_t priority = Priority::DEFAULT);
 
     static void LoadMap(const std::string& name, CallBack callBack, int32_t priority = Priority::DEFAULT);
     static void LoadShader(const std::string& name, CallBack callBack, int32_t priority = Priority::DEFAULT);

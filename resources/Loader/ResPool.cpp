@@ -69,11 +69,32 @@ std::vector<std::shared_ptr<AssetVo>> ResPool::GetAssetVoList() {
 std::vector<std::shared_ptr<AssetVo>> ResPool::GetAllAssetVo() { return GetAssetVoList(); }
 
 void ResPool::CheckGC() {
+    // Collected in one walk over the table (no copy of it), destroyed after, so the walk never sees the table change.
+    // Handles are scattered over the heap: asking for one a few slots ahead keeps a large pool's walk from waiting on
+    // memory at every handle.
+    constexpr size_t kAhead = 8;
     std::vector<std::string> expired;
-    for (const std::shared_ptr<AssetVo>& vo : GetAssetVoList()) {
-        if (vo->IsTimeOutRelease(engine::Time::RealtimeSinceStartup())) expired.push_back(vo->url);
+    std::vector<const AssetVo*> expiredVo;
+    const size_t count = pool.SlotCount();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            if (const AssetVo* ahead = pool.SlotAt(i + kAhead).value.get()) {
+                // The fields the test reads span two lines.
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+            }
+        }
+        const Table::Slot& slot = pool.SlotAt(i);
+        if (slot.live && slot.value->IsTimeOutRelease(engine::Time::RealtimeSinceStartup())) {
+            expired.push_back(slot.key);
+            expiredVo.push_back(slot.value.get());
+        }
     }
-    for (const std::string& url : expired) DestroyAsset(url);
+    for (size_t i = 0; i < expired.size(); ++i) {
+        // Only a hint: the address is never read here.
+        if (i + kAhead < expiredVo.size()) __builtin_prefetch(expiredVo[i + kAhead]);
+        DestroyAsset(expired[i]);
+    }
 }
 
 void ResPool::ForceGC() {

@@ -58,9 +58,10 @@ public:
     // Back to the state of a fresh process: every handle destroyed, the table emptied, the flags and the sweep clock
     // cleared, and the sweep registered again on next use (for a restarted engine or scheduler).
     static void Reset();
+    // Registers the sweep with the scheduler unless done; storing a handle does it.
+    static void EnsureSweep();
 
 private:
-    static void EnsureSweep();
     static void StartUnloadAssets();
     static engine::Routine UnloadAssetsRoutine();
     static std::string Key(std::string_view url);

@@ -141,6 +141,35 @@ TEST_F(Scheduler, RecordsComeBackToTheirPool) {
     EXPECT_EQ(LoaderVo::NewVo("x.ab", nullptr, nullptr)->abName, "x.ab");
     EXPECT_FALSE(LoaderVo::NewVo("", nullptr, nullptr));
     EXPECT_TRUE(Logged(engine::LogType::Error, "资源名字为空字符串"));
+
+    // At most 120 spares are kept, each cleared of what it pointed at.
+    std::vector<std::shared_ptr<LoaderVo>> taken;
+    for (int i = 0; i < LoaderVo::LOAD_VO_POOL_SIZE + 10; ++i) {
+        taken.push_back(LoaderVo::NewVo("ui/n" + std::to_string(i), [](const Handle&) {}, [](const std::string&) {}));
+        taken.back()->progress = [](float) {};
+    }
+    for (const auto& record : taken) record->Release();
+    EXPECT_EQ(LoaderVo::pool.Count(), LoaderVo::LOAD_VO_POOL_SIZE);
+    for (const auto& record : taken) {
+        EXPECT_TRUE(record->abName.empty());
+        EXPECT_FALSE(record->onComplete || record->onError || record->progress);
+    }
+}
+
+TEST_F(Scheduler, AHandlePooledWhileItsFileOpensIsTheOneHandedOut) {
+    WriteText("ui/late.ab");
+    engine::AssetBundle::SetAsyncFrames(3);
+    Handle got;
+    AssetLoader::LoadAsset("ui/late", [&got](const Handle& vo) { got = vo; });
+    auto early = std::make_shared<AssetVo>("ui/late.ab");
+    ResPool::SetAsset(early);
+    RunUntilIdle();
+    EXPECT_EQ(got, early);
+    EXPECT_FALSE(early->IsNil());  // the opened file went to the pooled handle
+    EXPECT_EQ(ResPool::GetAssetVoCount(), 1);
+    EXPECT_EQ(Qy::Loader::LoaderAb::GetRealAbName("ui/x"), "ui/x.ab");
+    EXPECT_EQ(Qy::Loader::LoaderAb::GetRealAbName("ui/x.ab"), "ui/x.ab");
+    EXPECT_EQ(Qy::Loader::LoaderAb::GetRealAbName("ui/x.AB"), "ui/x.AB.ab");
 }
 
 TEST_F(Scheduler, AForcedCollectionWaitsForTheLoadsAndHoldsNewOnesBack) {

@@ -190,6 +190,35 @@ TEST_F(Pool, ReloadClearKeepsKeepHandlesAndClearAllEmptiesThePool) {
     EXPECT_TRUE(engine::AssetBundle::GetAllLoadedAssetBundles().empty());
 }
 
+// The explicit unloads close files but keep the handles; ReleaseVo gives back at most what was taken.
+TEST_F(Pool, ExplicitUnloadsCloseFilesAndKeepTheHandles) {
+    auto ui = Bind("ui/a.ab");
+    auto lua = Bind("luascript64/lua.ab");
+    auto map = Bind("maps/m.ab");
+    ResPool::UnloadAsset("ui/a.ab");  // never instantiated: stays open
+    EXPECT_FALSE(ui->IsNil());
+    ui->isGetIns = true;
+    lua->isGetIns = true;
+    ResPool::UnloadAsset("UI/A.ab");
+    ResPool::UnloadAsset("luascript64/lua.ab");  // script bundles stay open
+    ResPool::UnloadAsset("missing.ab");
+    EXPECT_TRUE(ui->IsNil());
+    EXPECT_EQ(ui->unloaded, 1);
+    EXPECT_FALSE(lua->IsNil());
+
+    ResPool::UnloadAssetByType(ResType::MAP);
+    EXPECT_TRUE(map->IsNil());
+    EXPECT_FALSE(lua->IsNil());
+    EXPECT_EQ(ResPool::GetAssetVoCount(), 3);
+
+    lua->AddCount();
+    ResPool::ReleaseVo("LUASCRIPT64/lua.ab");
+    ResPool::ReleaseVo("luascript64/lua.ab");
+    ResPool::ReleaseVo("missing.ab");
+    EXPECT_EQ(lua->RefCount(), 0);
+    EXPECT_EQ(ResPool::GetAssetVoList(), (std::vector<std::shared_ptr<AssetVo>>{ui, lua, map}));  // pool order
+}
+
 TEST_F(Pool, NamedLookupsIndexTheWholeBundleAndCountNothing) {
     auto bundle = engine::AssetBundle::LoadFromFile(
         Write(engine::testing::BundleFixture("shaders/shader.ab")

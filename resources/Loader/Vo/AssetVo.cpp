@@ -178,15 +178,16 @@ void AssetVo::GetInstanceAsync(InstanceCallback callBack) {
         if (callBack) callBack(nullptr);
         return;
     }
-    _insQueue.push_back(std::move(callBack));
+    if (!_insQueue) _insQueue = std::make_unique<std::deque<InstanceCallback>>();
+    _insQueue->push_back(std::move(callBack));
     ServeInstanceQueue();
 }
 
 void AssetVo::ServeInstanceQueue() {
-    if (isGettingInsAsyn || _insQueue.empty()) return;
+    if (isGettingInsAsyn || !_insQueue || _insQueue->empty()) return;
     isGettingInsAsyn = true;
-    InstanceCallback callBack = std::move(_insQueue.front());
-    _insQueue.pop_front();
+    InstanceCallback callBack = std::move(_insQueue->front());
+    _insQueue->pop_front();
     RoutineUtil::DoRoutine(InstantiateRoutine(shared_from_this(), std::move(callBack)));
 }
 

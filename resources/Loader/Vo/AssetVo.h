@@ -49,7 +49,7 @@ public:
     AssetVo(const AssetVo&) = delete;
     AssetVo& operator=(const AssetVo&) = delete;
 
-    // The bundle name as the loader gave it; lower-cased, the pool key.
+    // The bundle name as the loader gave it (lower case with ".ab" in bundle builds); lower-cased, the pool key.
     std::string url;
     ResType resType = ResType::UNKNOWN;
     // 0 while referenced; else the moment from which an unreferenced handle's age counts.
@@ -167,7 +167,9 @@ private:
     std::shared_ptr<engine::AssetBundle> _bundle;
     std::shared_ptr<engine::Asset> _mainAsset;
     std::string _mainAssetName;
-    std::deque<InstanceCallback> _insQueue;
+    // The waiting instantiation callbacks, made on first use: most handles never wait for one, and an empty deque
+    // already takes a block of its own.
+    std::unique_ptr<std::deque<InstanceCallback>> _insQueue;
 };
 
 }  // namespace Qy::Loader

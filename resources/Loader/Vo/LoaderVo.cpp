@@ -36,6 +36,7 @@ void LoaderVo::Release() {
     // A spare record must not keep a fetched bundle alive.
     ab = nullptr;
     onComplete = nullptr;
+    onError = nullptr;
     progress = nullptr;
     pool.Release(shared_from_this());
 }

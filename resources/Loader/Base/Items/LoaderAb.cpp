@@ -25,10 +25,19 @@ engine::Routine LoaderAb::LoadRoutine(std::shared_ptr<LoaderVo> loaderVo, Comple
     auto request = engine::AssetBundle::LoadFromFileAsync(FileUtil::ResolvePackagedPath(GetResUrl(name)));
     co_await request;
     if (const std::shared_ptr<engine::AssetBundle>& bundle = request->AssetBundle()) {
-        auto vo = std::make_shared<AssetVo>(name);
-        vo->LoadType = loaderVo->loadType;
-        vo->BindAssetBundle(bundle);
-        ResPool::SetAsset(vo);
+        std::shared_ptr<AssetVo> vo = ResPool::GetAsset(name);
+        if (!vo) {
+            vo = std::make_shared<AssetVo>(name);
+            vo->LoadType = loaderVo->loadType;
+            vo->BindAssetBundle(bundle);
+            ResPool::SetAsset(vo);
+        } else if (vo->IsNil()) {
+            // Pooled while the file opened (a remote bundle's handle, say): the pool's handle is the one callers count
+            // on, so it takes the bundle.
+            vo->BindAssetBundle(bundle);
+        } else if (vo->Bundle() != bundle) {
+            bundle->Unload(false);
+        }
         if (callBack) callBack(vo);
     } else {
         GLog::Warning("ab加载失败：" + name);

@@ -11,8 +11,8 @@ namespace Qy::Loader {
 // Opens bundle files, from the pack-out folder when the file is there, else from the package.
 class LoaderAb : public ILoader {
 public:
-    // Asynchronous, on the routine host: a new handle bound to the bundle is pooled (a handle already pooled under
-    // the name stays there) and passed to callBack.
+    // Asynchronous, on the routine host: a new handle bound to the bundle is pooled and passed to callBack. A handle
+    // pooled under the name meanwhile stays and is the one passed (bound to the bundle when it holds none).
     void Load(const std::shared_ptr<LoaderVo>& loaderVo, Complete callBack, Error loadError) override;
 
     static std::string GetResUrl(const std::string& name);
