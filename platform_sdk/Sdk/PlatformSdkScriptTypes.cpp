@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/reflect/Registry.h"
+#include "platform_sdk/JxSdk/JxSdkScriptTypes.h"
+#include "platform_sdk/PlatForm/DeviceScriptTypes.h"
 #include "platform_sdk/Sdk/ScriptCallback.h"
 #include "platform_sdk/Sdk/SdkCallBack.h"
 #include "platform_sdk/Sdk/SdkInterface.h"
@@ -47,6 +49,8 @@ void RegisterPlatformSdkScriptTypes(engine::reflect::Registry& registry) {
             })
         .StaticMethod("UnregisterLuaCallback", &SdkCallBack::UnregisterLuaCallback)
         .StaticMethod("WxExternalCall", &SdkCallBack::WxExternalCall);
+    Jx::SDK::Interface::RegisterJxSdkScriptTypes(registry);
+    RegisterDeviceScriptTypes(registry);
 }
 
 }  // namespace Qy

@@ -19,7 +19,9 @@
 #include "engine/reflect/Registry.h"
 #include "resources/Loader/AssetLoader.h"
 #include "resources/Loader/MassLoader.h"
+#include "resources/Loader/RemoteResScriptTypes.h"
 #include "resources/Loader/ResPool.h"
+#include "resources/Loader/Theme/ThemeScriptTypes.h"
 #include "resources/Loader/Vo/AssetVo.h"
 #include "resources/Loader/Vo/ItemVo.h"
 #include "resources/Loader/Vo/LoaderVo.h"
@@ -316,6 +318,8 @@ void RegisterResourcesScriptTypes(engine::reflect::Registry& registry) {
     RegisterRecords(registry);
     RegisterAssetLoader(registry);
     RegisterManagers(registry);
+    RegisterRemoteResScriptTypes(registry);
+    Qy::RegisterThemeScriptTypes(registry);
 }
 
 }  // namespace Qy::Loader

@@ -5,9 +5,8 @@
 #include "engine/reflect/Registry.h"
 #include "foundation/Util/FoundationScriptTypes.h"
 #include "net/Net/NetScriptTypes.h"
-#include "platform_sdk/PlatForm/DeviceScriptTypes.h"
 #include "platform_sdk/Sdk/PlatformSdkScriptTypes.h"
-#include "resources/Loader/Theme/ThemeScriptTypes.h"
+#include "resources/Loader/ResourcesScriptTypes.h"
 
 namespace vesk::lua_tool {
 
@@ -17,10 +16,9 @@ void RegisterScriptTypes(engine::reflect::Registry& registry) {
     engine::reflect::RegisterEngineCoreTypes(registry);
     Qy::RegisterFoundationScriptTypes(registry);
     Qy::RegisterBootScriptTypes(registry);
-    Qy::RegisterThemeScriptTypes(registry);
+    Qy::Loader::RegisterResourcesScriptTypes(registry);
     Qy::RegisterNetScriptTypes(registry);
     Qy::RegisterPlatformSdkScriptTypes(registry);
-    Qy::RegisterDeviceScriptTypes(registry);
 }
 
 }  // namespace vesk::lua_tool
