@@ -7,7 +7,8 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UITypes.h"
 
 namespace engine::reflect {
 
@@ -22,15 +23,17 @@ void RegisterEngineCoreTypes(Registry& registry) {
         .Property("localPosition", &Transform::LocalPosition, &Transform::SetLocalPosition)
         .Property("localRotation", &Transform::LocalRotation, &Transform::SetLocalRotation)
         .Property("localScale", &Transform::LocalScale, &Transform::SetLocalScale);
-    registry.Class<RectTransform, Transform>("engine.RectTransform")
-        .Property("anchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin)
-        .Property("anchorMax", &RectTransform::AnchorMax, &RectTransform::SetAnchorMax)
-        .Property("pivot", &RectTransform::Pivot, &RectTransform::SetPivot)
-        .Property("anchoredPosition", &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition)
-        .Property("sizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta);
     registry.Class<Renderer, Component>("engine.Renderer");
     registry.Class<SkinnedMeshRenderer, Renderer>("engine.SkinnedMeshRenderer");
     registry.Class<ParticleSystem, Component>("engine.ParticleSystem");
+    registry.Class<Camera, Component>("engine.Camera")
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("rect", &Camera::rect)
+        .Field("depth", &Camera::depth);
     // Services make their operations; scripts read them and wait on them in routines.
     registry.Class<AsyncOperation>("engine.AsyncOperation")
         .Abstract()
@@ -39,6 +42,7 @@ void RegisterEngineCoreTypes(Registry& registry) {
         .Field("priority", &AsyncOperation::priority)
         .Field("allowSceneActivation", &AsyncOperation::allowSceneActivation);
     RegisterAssetTypes(registry);
+    RegisterUITypes(registry);
 }
 
 }  // namespace engine::reflect

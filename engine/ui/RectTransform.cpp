@@ -1,9 +1,34 @@
 #include "engine/ui/RectTransform.h"
 
-#include <utility>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/UIBehaviour.h"
+
 namespace engine {
+
+namespace {
+
+struct Placed {
+    RectTransform* rect;
+    Vector2 anchored;
+    Rect before;
+};
+
+void CollectBelow(Transform* t, std::vector<Placed>& out) {
+    for (Transform* child : t->Children()) {
+        if (auto* rect = dynamic_cast<RectTransform*>(child)) out.push_back({rect, rect->AnchoredPosition(), rect->GetRect()});
+        CollectBelow(child, out);
+    }
+}
+
+bool Same(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
+
+void AnnounceDimensions(RectTransform* rect) {
+    ui::NotifyBehaviours(rect->GetGameObject(), false, [](UIBehaviour& b) { b.OnRectTransformDimensionsChange(); });
+}
+
+}  // namespace
 
 Rect RectTransform::ParentRect() const {
     if (const auto* parent = dynamic_cast<const RectTransform*>(Parent())) return parent->GetRect();
@@ -34,40 +59,83 @@ void RectTransform::SetAnchoredPosition(const Vector2& v) {
     SetLocalPosition({ref.x + v.x, ref.y + v.y, LocalPosition().z});
 }
 
-namespace {
+Vector3 RectTransform::AnchoredPosition3D() const { return Vector3(AnchoredPosition(), LocalPosition().z); }
 
-void CollectRects(Transform* t, std::vector<std::pair<RectTransform*, Vector2>>& out) {
-    for (Transform* child : t->Children()) {
-        if (auto* rect = dynamic_cast<RectTransform*>(child)) out.emplace_back(rect, rect->AnchoredPosition());
-        CollectRects(child, out);
+void RectTransform::SetAnchoredPosition3D(const Vector3& v) {
+    const Vector2 ref = AnchorReference();
+    SetLocalPosition({ref.x + v.x, ref.y + v.y, v.z});
+}
+
+void RectTransform::Relayout(const Vector2& anchorMin, const Vector2& anchorMax, const Vector2& pivot,
+                             const Vector2& sizeDelta, const Vector2& anchored) {
+    // Parents come before their children, so each child is placed in its parent's final rect.
+    std::vector<Placed> subtree{{this, anchored, GetRect()}};
+    CollectBelow(this, subtree);
+    _anchorMin = anchorMin;
+    _anchorMax = anchorMax;
+    _pivot = pivot;
+    _sizeDelta = sizeDelta;
+    for (const Placed& p : subtree) p.rect->SetAnchoredPosition(p.anchored);
+    for (const Placed& p : subtree) {
+        if (!Same(p.before, p.rect->GetRect())) AnnounceDimensions(p.rect);
     }
 }
 
-}  // namespace
+void RectTransform::SetAnchorMin(const Vector2& v) { Relayout(v, _anchorMax, _pivot, _sizeDelta, AnchoredPosition()); }
 
-template <class F>
-void RectTransform::KeepingAnchoredPositions(F&& change) {
-    // Parents come before their children, so each child is placed in its parent's final rect.
-    std::vector<std::pair<RectTransform*, Vector2>> subtree{{this, AnchoredPosition()}};
-    CollectRects(this, subtree);
-    change();
-    for (auto& [rect, anchored] : subtree) rect->SetAnchoredPosition(anchored);
-}
+void RectTransform::SetAnchorMax(const Vector2& v) { Relayout(_anchorMin, v, _pivot, _sizeDelta, AnchoredPosition()); }
 
-void RectTransform::SetAnchorMin(const Vector2& v) {
-    KeepingAnchoredPositions([&] { _anchorMin = v; });
-}
-
-void RectTransform::SetAnchorMax(const Vector2& v) {
-    KeepingAnchoredPositions([&] { _anchorMax = v; });
-}
-
-void RectTransform::SetPivot(const Vector2& v) {
-    KeepingAnchoredPositions([&] { _pivot = v; });
-}
+void RectTransform::SetPivot(const Vector2& v) { Relayout(_anchorMin, _anchorMax, v, _sizeDelta, AnchoredPosition()); }
 
 void RectTransform::SetSizeDelta(const Vector2& v) {
-    KeepingAnchoredPositions([&] { _sizeDelta = v; });
+    Relayout(_anchorMin, _anchorMax, _pivot, v, AnchoredPosition());
+}
+
+Vector2 RectTransform::OffsetMin() const { return AnchoredPosition() - Vector2::Scale(_sizeDelta, _pivot); }
+
+Vector2 RectTransform::OffsetMax() const {
+    return AnchoredPosition() + Vector2::Scale(_sizeDelta, Vector2::One() - _pivot);
+}
+
+void RectTransform::SetOffsetMin(const Vector2& v) {
+    const Vector2 offset = v - OffsetMin();
+    Relayout(_anchorMin, _anchorMax, _pivot, _sizeDelta - offset,
+             AnchoredPosition() + Vector2::Scale(offset, Vector2::One() - _pivot));
+}
+
+void RectTransform::SetOffsetMax(const Vector2& v) {
+    const Vector2 offset = v - OffsetMax();
+    Relayout(_anchorMin, _anchorMax, _pivot, _sizeDelta + offset, AnchoredPosition() + Vector2::Scale(offset, _pivot));
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const Rect parent = ParentRect();
+    Vector2 sizeDelta = _sizeDelta;
+    if (axis == Axis::Horizontal) {
+        sizeDelta.x = size - parent.width * (_anchorMax.x - _anchorMin.x);
+    } else {
+        sizeDelta.y = size - parent.height * (_anchorMax.y - _anchorMin.y);
+    }
+    Relayout(_anchorMin, _anchorMax, _pivot, sizeDelta, AnchoredPosition());
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+    const Rect r = GetRect();
+    return {Vector3(r.xMin(), r.yMin(), 0), Vector3(r.xMin(), r.yMax(), 0), Vector3(r.xMax(), r.yMax(), 0),
+            Vector3(r.xMax(), r.yMin(), 0)};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    std::array<Vector3, 4> corners = GetLocalCorners();
+    for (Vector3& c : corners) c = TransformPoint(c);
+    return corners;
+}
+
+void RectTransform::OnParentChanged() {
+    GameObject* go = GetGameObject();
+    ui::NotifyBehaviours(go, false, [](UIBehaviour& b) { b.OnTransformParentChanged(); });
+    // The new parent's rectangle may differ: everything below may have changed with it.
+    ui::NotifyBehaviours(go, true, [](UIBehaviour& b) { b.OnRectTransformDimensionsChange(); });
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 
@@ -10,8 +12,13 @@ namespace engine {
 // point) and the size delta (size beyond the anchors' span). It replaces an object's plain
 // transform when added. The local position is the state; the anchored position is read from it,
 // and kept when anchors, pivot or the parent's size change.
+//
+// Whenever a rectangle changes, the UI behaviours on its object hear
+// OnRectTransformDimensionsChange, and so do those below it whose rectangles changed with it.
 class RectTransform : public Transform {
 public:
+    enum class Axis : int32_t { Horizontal = 0, Vertical = 1 };
+
     const Vector2& AnchorMin() const { return _anchorMin; }
     void SetAnchorMin(const Vector2& v);
     const Vector2& AnchorMax() const { return _anchorMax; }
@@ -20,20 +27,38 @@ public:
     void SetPivot(const Vector2& v);
     Vector2 AnchoredPosition() const;
     void SetAnchoredPosition(const Vector2& v);
+    // The anchored position with the local z.
+    Vector3 AnchoredPosition3D() const;
+    void SetAnchoredPosition3D(const Vector3& v);
     const Vector2& SizeDelta() const { return _sizeDelta; }
     void SetSizeDelta(const Vector2& v);
+    // The lower-left and upper-right corners' offsets from their anchors.
+    Vector2 OffsetMin() const;
+    void SetOffsetMin(const Vector2& v);
+    Vector2 OffsetMax() const;
+    void SetOffsetMax(const Vector2& v);
 
     // The rectangle in local space, relative to the pivot: (x, y) is the lower-left corner.
     Rect GetRect() const;
+    // Makes the rectangle `size` long along the axis, anchors and anchored position unchanged.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+
+    // Lower-left, upper-left, upper-right, lower-right; in local space, or in world space.
+    std::array<Vector3, 4> GetLocalCorners() const;
+    std::array<Vector3, 4> GetWorldCorners() const;
+
+protected:
+    void OnParentChanged() override;
 
 private:
     // The parent's rectangle, or an empty one at the origin for a parent without one.
     Rect ParentRect() const;
     // Where the pivot sits, in the parent's space, for an anchored position of zero.
     Vector2 AnchorReference() const;
-    // Changes the layout inputs while this and the children keep their anchored positions.
-    template <class F>
-    void KeepingAnchoredPositions(F&& change);
+    // Applies new layout inputs: this rect takes `anchored` as its anchored position, the rects
+    // below keep theirs, and every rect whose rectangle changed is announced.
+    void Relayout(const Vector2& anchorMin, const Vector2& anchorMax, const Vector2& pivot, const Vector2& sizeDelta,
+                  const Vector2& anchored);
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/Tween.h"
+
+namespace engine {
+
+class Engine;
+
+// The engine's running tweens, advanced once a frame in the Tweens phase by the frame's scaled
+// delta. A setter or callback that throws is reported on the console and ends its tween only.
+class TweenManager {
+public:
+    explicit TweenManager(Engine& engine);
+    ~TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    // The current engine's manager.
+    static TweenManager& Instance();
+
+    void Add(std::shared_ptr<Tween> tween);
+    void Update(float dt);
+
+    // Each returns how many running tweens it stopped.
+    int32_t Kill(const void* target, bool complete = false);
+    int32_t KillById(std::string_view id, bool complete = false);
+    int32_t KillAll(bool complete = false);
+
+    std::vector<std::shared_ptr<Tween>> TweensOf(const void* target) const;
+    bool IsTweening(const void* target) const;
+    int32_t ActiveCount() const;
+
+private:
+    int32_t KillWhere(const std::function<bool(const Tween&)>& match, bool complete);
+    void Compact();
+
+    Engine& _engine;
+    int32_t _hook = 0;
+    std::vector<std::shared_ptr<Tween>> _tweens;
+    int32_t _updating = 0;
+};
+
+// Making tweens: a getter and a setter, the end value and the duration in seconds.
+struct Tweens {
+    static std::shared_ptr<ValueTween<float>> To(std::function<float()> getter, std::function<void(float)> setter,
+                                                 float end, float duration);
+    static std::shared_ptr<ValueTween<Vector2>> To(std::function<Vector2()> getter,
+                                                   std::function<void(Vector2)> setter, Vector2 end, float duration);
+    static std::shared_ptr<ValueTween<Vector3>> To(std::function<Vector3()> getter,
+                                                   std::function<void(Vector3)> setter, Vector3 end, float duration);
+    static std::shared_ptr<ValueTween<Color>> To(std::function<Color()> getter, std::function<void(Color)> setter,
+                                                 Color end, float duration);
+
+    static int32_t Kill(const void* target, bool complete = false) {
+        return TweenManager::Instance().Kill(target, complete);
+    }
+    static int32_t KillById(std::string_view id, bool complete = false) {
+        return TweenManager::Instance().KillById(id, complete);
+    }
+};
+
+}  // namespace engine

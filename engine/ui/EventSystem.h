@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/ui/EventData.h"
+
+namespace engine {
+
+class Engine;
+class GraphicRaycaster;
+
+// The engine's UI input: one pointer fed by the platform (or by tests) through PointerDown,
+// PointerMove and PointerUp in screen pixels, raycast through every enabled graphic raycaster and
+// delivered to handlers: enter and exit as the pointer moves, down to the nearest handler above
+// the hit, up to the pressed object, click when the release lands on the object that took the
+// press, drags once the pointer moved `pixelDragThreshold` pixels while pressed, drop where a drag
+// ends. A press selects nothing by itself; selectables select themselves, and a press elsewhere
+// deselects the selected object.
+class EventSystem {
+public:
+    explicit EventSystem(Engine& engine);
+
+    static EventSystem& Current();
+
+    GameObject* CurrentSelectedGameObject() const { return _selected.Get(); }
+    // Deselects the old object and selects the new one; a change asked for from inside a
+    // select or deselect handler is refused with a warning.
+    void SetSelectedGameObject(GameObject* go);
+
+    int32_t pixelDragThreshold = 10;
+    // Two presses on the same object within this many seconds count as one more click.
+    float multiClickTime = 0.3f;
+
+    void RegisterRaycaster(GraphicRaycaster* raycaster);
+    void UnregisterRaycaster(GraphicRaycaster* raycaster);
+    // Every hit at the point, the topmost first.
+    std::vector<RaycastResult> RaycastAll(const Vector2& screenPosition) const;
+    bool IsPointerOverGameObject() const { return _pointer.pointerCurrentRaycast.IsValid(); }
+
+    void PointerDown(const Vector2& screenPosition, InputButton button = InputButton::Left);
+    void PointerMove(const Vector2& screenPosition);
+    void PointerUp(const Vector2& screenPosition);
+    // A press and a release at the same point.
+    void Click(const Vector2& screenPosition, InputButton button = InputButton::Left);
+
+    const PointerEventData& Pointer() const { return _pointer; }
+
+private:
+    void UpdateHover(const Vector2& screenPosition);
+    void HandleEnterExit(GameObject* newEnter);
+    void ProcessDrag();
+
+    Engine& _engine;
+    std::vector<Ref<GraphicRaycaster>> _raycasters;
+    Ref<GameObject> _selected;
+    bool _selecting = false;
+    bool _pressed = false;
+    PointerEventData _pointer;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+// The engine's sorting layers, in drawing order: "Default" (id 0) first. Later layers draw over
+// earlier ones. The game's layers are added at start-up.
+class SortingLayers {
+public:
+    explicit SortingLayers(Engine&);
+
+    struct Layer {
+        std::string name;
+        int32_t id;
+    };
+    // Adds a layer after the others and returns its id; an existing name returns its id.
+    int32_t Add(std::string name);
+    const std::vector<Layer>& All() const { return _layers; }
+
+private:
+    std::vector<Layer> _layers{{"Default", 0}};
+    int32_t _nextId = 1;
+};
+
+// The current engine's layers.
+struct SortingLayer {
+    static int32_t Add(std::string name);
+    // -1 for an unknown name.
+    static int32_t NameToID(std::string_view name);
+    // "" for an unknown id.
+    static std::string IDToName(int32_t id);
+    // The layer's place in drawing order; 0 for an unknown id, as for "Default".
+    static int32_t GetLayerValueFromID(int32_t id);
+    static bool IsValid(int32_t id);
+};
+
+}  // namespace engine
