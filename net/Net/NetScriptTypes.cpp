@@ -1,9 +1,16 @@
 #include "net/Net/NetScriptTypes.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/reflect/Registry.h"
 #include "engine/reflect/ScriptJson.h"
+#include "engine/socket/WebSocket.h"
+#include "net/Net/NetStatus.h"
+#include "net/Net/VeskTcp.h"
+#include "net/Net/WebSocketImpl.h"
 #include "net/Net/WebUtil.h"
 #include "net/SendLose/GameSendLose.h"
 
@@ -16,9 +23,68 @@ using Json = nlohmann::ordered_json;
 // A record from a script: nil (or JSON null) is none.
 const Json* RecordOf(const Json& record) { return record.is_null() ? nullptr : &record; }
 
+void RegisterTransports(engine::reflect::Registry& registry) {
+    registry.Enum<NetStatus>("Qy.NetStatus")
+        .Value("ConnectFail", NetStatus::ConnectFail)
+        .Value("Connected", NetStatus::Connected)
+        .Value("ConnectTimeOut", NetStatus::ConnectTimeOut)
+        .Value("SendFail", NetStatus::SendFail)
+        .Value("ServerClose", NetStatus::ServerClose)
+        .Value("ClientClose", NetStatus::ClientClose)
+        .Value("Reconnected", NetStatus::Reconnected)
+        .Value("ReconnectFail", NetStatus::ReconnectFail)
+        .Value("Reconnecting", NetStatus::Reconnecting);
+
+    // The socket object behind VeskTcp.webSocket, for scripts that read or keep it.
+    registry.Enum<engine::WebSocketState>("engine.WebSocketState")
+        .Value("Connecting", engine::WebSocketState::Connecting)
+        .Value("Open", engine::WebSocketState::Open)
+        .Value("Closing", engine::WebSocketState::Closing)
+        .Value("Closed", engine::WebSocketState::Closed);
+    registry.Class<engine::WebSocket>("engine.WebSocket")
+        .Abstract()
+        .Property("Address", &engine::WebSocket::Address)
+        .Property("InstanceId", &engine::WebSocket::InstanceId)
+        .Property("ReadyState", &engine::WebSocket::ReadyState);
+
+    // A script's byte arrays are strings; a nil buffer (or wss) is none.
+    registry.Class<VeskTcp>("Qy.VeskTcp")
+        .Abstract()
+        .StaticField("CONNECT_TIMEOUT", &VeskTcp::CONNECT_TIMEOUT)
+        .StaticField("CONNECT_CHECK", &VeskTcp::CONNECT_CHECK)
+        .StaticField("webSocket", &VeskTcp::webSocket)
+        .StaticField("negation", &VeskTcp::negation)
+        .StaticMethod("InitFuncs", &VeskTcp::InitFuncs)
+        .StaticMethod("Connect", [](const std::string& host, int32_t port,
+                                    const std::optional<std::string>& wss) { VeskTcp::Connect(host, port, wss); })
+        .StaticMethod("IsConnected", &VeskTcp::IsConnected)
+        .StaticMethod("Close", &VeskTcp::Close)
+        .StaticMethod("Send", [](const std::vector<uint8_t>& buffer) { VeskTcp::Send(buffer); })
+        .StaticMethod("Send", [](const std::vector<uint8_t>& buffer, int32_t length) { VeskTcp::Send(buffer, length); })
+        .StaticMethod("EncryptAndSend", &VeskTcp::EncryptAndSend)
+        .StaticMethod("SendHB", &VeskTcp::SendHB)
+        .StaticMethod("SetNetstatus", &VeskTcp::SetNetstatus)
+        .StaticMethod("IoCompletePacket", &VeskTcp::IoCompletePacket)
+        .StaticMethod("OpenEcho", &VeskTcp::OpenEcho)
+        .StaticMethod("EchoByte",
+                      [](const std::optional<std::vector<uint8_t>>& buffer, int32_t size, const std::string& caption) {
+                          VeskTcp::EchoByte(buffer ? &*buffer : nullptr, size, caption);
+                      })
+        .StaticMethod("EchoByte1", &VeskTcp::EchoByte1);
+
+    using Assets::Scripts::Net::WebSocketImpl;
+    registry.Class<WebSocketImpl>("Assets.Scripts.Net.WebSocketImpl")
+        .Abstract()
+        .StaticMethod("Connect", &WebSocketImpl::Connect)
+        .StaticMethod("Send", &WebSocketImpl::Send)
+        .StaticMethod("Close", &WebSocketImpl::Close);
+}
+
 }  // namespace
 
 void RegisterNetScriptTypes(engine::reflect::Registry& registry) {
+    RegisterTransports(registry);
+
     // GetRequest and PostRequest hand out native routines, which scripts cannot hold; the request
     // operations start the same routines.
     registry.Class<WebUtil>("Qy.WebUtil")

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "engine/core/Component.h"
+#include "engine/core/Console.h"
+#include "engine/core/GameObject.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/WsServer.h"
+#include "foundation/Comlib/GLog.h"
+#include "foundation/Comlib/LoopManager.h"
+
+namespace nettest {
+
+// The entry object's part: it ticks the scheduler each frame, before the sockets' manager polls.
+struct SocketTicker : engine::Component {
+    void Update() override { Qy::LoopManager::Loop(); }
+};
+
+// A client run beside a loopback game server, with the scheduler ticked every frame.
+class SocketWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Qy::LoopManager::Dispose();
+        Assets::Plugins::Scripts::Comlib::GLog::InitLog();
+        engine::GameObject::Create("Main")->AddComponent<SocketTicker>();
+    }
+
+    void TearDown() override {
+        Qy::LoopManager::Dispose();
+        Assets::Plugins::Scripts::Comlib::GLog::ReleaseLog();
+    }
+
+    // Steps frames without advancing engine time until the condition holds (the wall clock is the cap).
+    bool Pump(const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            h.Step(0.0f);
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    // How many console lines hold the text.
+    size_t ConsoleCount(std::string_view text) {
+        size_t n = 0;
+        for (const engine::ConsoleEntry& entry : h.Console().Entries()) {
+            if (entry.message.find(text) != std::string::npos) ++n;
+        }
+        return n;
+    }
+
+    engine::testing::WsServer server;  // first: outlives the engine and its connections
+    engine::testing::Harness h;
+};
+
+}  // namespace nettest
