@@ -53,6 +53,10 @@ DevServer::DevServer(DevServerOptions options)
     : _options(std::move(options)),
       _http(engine::testing::HttpServerOptions{.tls = false, .port = _options.port}),
       _state(std::make_unique<State>()) {
+    if (_options.gamePort >= 0) {
+        _game = std::make_unique<engine::testing::WsServer>(
+            engine::testing::WsServerOptions{.tls = _options.gameTls, .port = _options.gamePort});
+    }
     Rescan();
     if (!_options.routerFile.empty()) {
         _http.Handle("GET", "/router", [this](const engine::testing::HttpRequestRecord&) {
@@ -69,7 +73,12 @@ DevServer::DevServer(DevServerOptions options)
     }
 }
 
-DevServer::~DevServer() { _http.Stop(); }
+DevServer::~DevServer() { Stop(); }
+
+void DevServer::Stop() {
+    _http.Stop();
+    if (_game) _game->Stop();
+}
 
 std::string DevServer::ContentUrl(const std::string& file) const { return _http.Url("/" + Normal(file)); }
 

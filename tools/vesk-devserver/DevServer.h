@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/testing/HttpServer.h"
+#include "engine/testing/WsServer.h"
 
 namespace vesk::devserver {
 
@@ -16,6 +17,9 @@ struct DevServerOptions {
     std::string routerFile{};
     // 0: one the OS picks.
     int port = 0;
+    // The game server: off when negative, else its port (0: one the OS picks); "wss" when gameTls.
+    int gamePort = -1;
+    bool gameTls = false;
 };
 
 // Ways one content file can misbehave.
@@ -60,7 +64,12 @@ public:
     // The server underneath, for its request log and finer faults.
     engine::testing::HttpServer& Http() { return _http; }
 
-    void Stop() { _http.Stop(); }
+    // The game server (echoes binary messages, answers the heartbeat), or null when off.
+    engine::testing::WsServer* Game() { return _game.get(); }
+    // "" when the game server is off.
+    std::string GameUrl() const { return _game ? _game->Url() : std::string(); }
+
+    void Stop();
 
 private:
     struct State;
@@ -68,6 +77,7 @@ private:
 
     DevServerOptions _options;
     engine::testing::HttpServer _http;
+    std::unique_ptr<engine::testing::WsServer> _game;
     std::unique_ptr<State> _state;
 };
 

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     app.add_option("--port", options.port, "the port on 127.0.0.1 (0: any free one)")->default_val(0);
     app.add_option("--router", options.routerFile, "the router reply (JSON), answered at /router")
         ->check(CLI::ExistingFile);
+    app.add_option("--game-port", options.gamePort, "serve the game WebSocket at /websocket on this port (0: any)");
+    app.add_flag("--game-tls", options.gameTls, "the game server speaks wss with a self-signed certificate");
     app.add_option("--wrong-md5", wrongMd5, "serve FILE with one byte changed");
     app.add_option("--no-range", noRange, "answer every GET of FILE whole (200), ignoring Range");
     app.add_option("--drop", drop, "close the connection halfway through the body of FILE");
@@ -52,6 +54,10 @@ int main(int argc, char** argv) {
         if (!options.routerFile.empty()) {
             server.RouterReply();  // a broken router file should fail now, not at the first request
             std::cout << "vesk-devserver: router  " << server.RouterUrl() << std::endl;
+        }
+        if (auto* game = server.Game()) {
+            std::cout << "vesk-devserver: game    " << game->Url() << std::endl;
+            if (!game->CaFile().empty()) std::cout << "vesk-devserver: game CA " << game->CaFile() << std::endl;
         }
         std::cout << "vesk-devserver: content " << server.ContentUrl("") << " from " << options.root << std::endl;
         int signal = 0;

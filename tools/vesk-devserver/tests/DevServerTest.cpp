@@ -4,14 +4,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "engine/socket/WebSocket.h"
+#include "engine/testing/Harness.h"
 #include "engine/testing/TempDir.h"
 #include "engine/web/WebRequest.h"
 #include "foundation/Util/Md5Util.h"
@@ -201,6 +207,36 @@ TEST_F(DevServerTest, RunsAsACommandUntilTerminated) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     std::fclose(lines);
+}
+
+TEST_F(DevServerTest, GameServerEchoesBinaryMessagesAndIsOffUnlessAsked) {
+    EXPECT_EQ(server->Game(), nullptr);
+    EXPECT_EQ(server->GameUrl(), "");
+    server = std::make_unique<DevServer>(DevServerOptions{.root = Root().string(), .gamePort = 0});
+    ASSERT_NE(server->Game(), nullptr);
+    EXPECT_THAT(server->GameUrl(), testing::StartsWith("ws://127.0.0.1:"));
+    EXPECT_THAT(server->GameUrl(), testing::EndsWith("/websocket"));
+
+    engine::testing::Harness h;
+    auto socket = std::make_shared<engine::WebSocket>(server->GameUrl());
+    std::vector<std::vector<uint8_t>> heard;
+    socket->OnMessage = [&heard](engine::WebSocket*, engine::MessageEventArgs& e) { heard.push_back(e.RawData); };
+    const auto pump = [&h](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            h.Step(0.0f);
+            std::this_thread::yield();
+        }
+        return done();
+    };
+    socket->ConnectAsync();
+    ASSERT_TRUE(pump([&] { return socket->ReadyState() == engine::WebSocketState::Open; }));
+    const std::vector<uint8_t> heartbeat = {0, 0, 0, 1, 0xFF};
+    socket->SendAsync(heartbeat, 5);
+    ASSERT_TRUE(pump([&] { return heard.size() == 1; }));
+    EXPECT_EQ(heard[0], heartbeat);
+    socket->CloseAsync();
+    pump([&] { return socket->ReadyState() == engine::WebSocketState::Closed; });
 }
 
 }  // namespace
