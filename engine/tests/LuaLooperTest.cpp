@@ -11,6 +11,7 @@
 #include "engine/lua/LuaRuntime.h"
 #include "engine/reflect/Registry.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/ScriptRuntime.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ class LuaLoop : public ::testing::Test {
 protected:
     LuaLoop() {
         engine::reflect::RegisterEngineCoreTypes(registry);
-        LuaRuntimeOptions options;
-        options.registry = &registry;
-        options.hooks.error = [this](std::string_view message) { errors.emplace_back(message); };
-        runtime = std::make_unique<LuaRuntime>(std::move(options));
+        runtime = engine::testing::NewScriptRuntime(registry, errors);
         host = engine::GameObject::Create("LuaEngineClient");
         looper = host->AddComponent<LuaLooper>();
         looper->SetRuntime(*runtime);

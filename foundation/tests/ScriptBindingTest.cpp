@@ -9,6 +9,7 @@
 #include "engine/lua/LuaRuntime.h"
 #include "engine/reflect/Registry.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/ScriptRuntime.h"
 #include "foundation/Comlib/GLog.h"
 #include "foundation/Comlib/LoopManager.h"
 #include "foundation/Comlib/Tools/ByteArray.h"
@@ -26,10 +27,7 @@ protected:
     FoundationScripts() {
         engine::reflect::RegisterEngineCoreTypes(registry);
         Qy::RegisterFoundationScriptTypes(registry);
-        engine::lua::LuaRuntimeOptions options;
-        options.registry = &registry;
-        options.hooks.error = [this](std::string_view message) { errors.emplace_back(message); };
-        runtime = std::make_unique<engine::lua::LuaRuntime>(std::move(options));
+        runtime = engine::testing::NewScriptRuntime(registry, errors);
         GLog::SetLogLevel(LogShowType::Editor, LogLevel::None);
         GLog::SetLogLevel(LogShowType::WriteFile, LogLevel::None);
         GLog::SetLogLevel(LogShowType::GameConsole, LogLevel::All);

@@ -12,6 +12,7 @@
 #include "engine/reflect/CoreTypes.h"
 #include "engine/reflect/Registry.h"
 #include "engine/socket/WebSocketManager.h"
+#include "engine/testing/ScriptRuntime.h"
 #include "foundation/Comlib/Exceptions.h"
 #include "foundation/Util/FoundationScriptTypes.h"
 #include "net/Net/NetScriptTypes.h"
@@ -316,10 +317,7 @@ TEST_F(VeskTcpTest, ScriptsDriveTheTransportAndTheirCallbacksGoQuietWithTheirRun
     Qy::RegisterBootScriptTypes(registry);
     Qy::RegisterNetScriptTypes(registry);
     std::vector<std::string> errors;
-    engine::lua::LuaRuntimeOptions options;
-    options.registry = &registry;
-    options.hooks.error = [&errors](std::string_view message) { errors.emplace_back(message); };
-    auto lua = std::make_unique<engine::lua::LuaRuntime>(std::move(options));
+    auto lua = engine::testing::NewScriptRuntime(registry, errors);
     auto run = [&](const std::string& code) {
         const bool ok = lua->DoString(code, "=vesktcp");
         for (const std::string& e : errors) ADD_FAILURE() << e;

@@ -11,6 +11,7 @@
 #include "engine/reflect/CoreTypes.h"
 #include "engine/reflect/Registry.h"
 #include "engine/socket/WebSocketManager.h"
+#include "engine/testing/ScriptRuntime.h"
 #include "foundation/Util/FoundationScriptTypes.h"
 #include "net/Net/NetScriptTypes.h"
 #include "net/Net/WebSocketImpl.h"
@@ -144,10 +145,7 @@ TEST_F(WebSocketImplTest, ScriptCallbacksAreNoOpsOnceTheirRuntimeIsGone) {
     Qy::RegisterBootScriptTypes(registry);
     Qy::RegisterNetScriptTypes(registry);
     std::vector<std::string> errors;
-    engine::lua::LuaRuntimeOptions options;
-    options.registry = &registry;
-    options.hooks.error = [&errors](std::string_view message) { errors.emplace_back(message); };
-    auto lua = std::make_unique<engine::lua::LuaRuntime>(std::move(options));
+    auto lua = engine::testing::NewScriptRuntime(registry, errors);
     ASSERT_TRUE(lua->DoString(fmt::format(R"(
         local W = Assets.Scripts.Net.WebSocketImpl
         statuses, data = {{}}, {{}}

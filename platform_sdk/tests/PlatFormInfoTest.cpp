@@ -14,6 +14,7 @@
 #include "engine/lua/LuaRuntime.h"
 #include "engine/reflect/Registry.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/ScriptRuntime.h"
 #include "engine/testing/TestImages.h"
 #include "foundation/Comlib/GLog.h"
 #include "net/Net/WebUtil.h"
@@ -372,10 +373,8 @@ TEST_F(Device, ScriptsReadTheDeviceFacts) {
     engine::reflect::Registry registry;
     Qy::RegisterDeviceScriptTypes(registry);
     std::vector<std::string> errors;
-    engine::lua::LuaRuntimeOptions options;
-    options.registry = &registry;
-    options.hooks.error = [&errors](std::string_view message) { errors.emplace_back(message); };
-    engine::lua::LuaRuntime lua(std::move(options));
+    auto runtime = engine::testing::NewScriptRuntime(registry, errors);
+    engine::lua::LuaRuntime& lua = *runtime;
     const bool ran = lua.DoString(R"(
         local P = Qy.PlatFormInfo
         assert(math.abs(P.GetBatteryLevel() - 0.57) < 1e-6)

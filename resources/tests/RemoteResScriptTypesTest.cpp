@@ -9,6 +9,7 @@
 #include "RemoteResWorld.h"
 #include "engine/lua/LuaRuntime.h"
 #include "engine/reflect/Registry.h"
+#include "engine/testing/ScriptRuntime.h"
 #include "resources/Loader/RemoteResScriptTypes.h"
 
 namespace {
@@ -22,10 +23,7 @@ protected:
         RemoteResWorld::SetUp();
         engine::reflect::RegisterEngineCoreTypes(registry);
         Qy::Loader::RegisterRemoteResScriptTypes(registry);
-        engine::lua::LuaRuntimeOptions options;
-        options.registry = &registry;
-        options.hooks.error = [this](std::string_view message) { errors.emplace_back(message); };
-        runtime = std::make_unique<engine::lua::LuaRuntime>(std::move(options));
+        runtime = engine::testing::NewScriptRuntime(registry, errors);
     }
     void TearDown() override {
         runtime.reset();

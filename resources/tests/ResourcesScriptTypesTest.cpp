@@ -9,6 +9,7 @@
 #include "LoaderWorld.h"
 #include "engine/lua/LuaRuntime.h"
 #include "engine/reflect/Registry.h"
+#include "engine/testing/ScriptRuntime.h"
 #include "resources/Loader/ResourcesScriptTypes.h"
 
 namespace {
@@ -24,10 +25,7 @@ protected:
         LoaderWorld::SetUp();
         engine::reflect::RegisterEngineCoreTypes(registry);
         Qy::Loader::RegisterResourcesScriptTypes(registry);
-        engine::lua::LuaRuntimeOptions options;
-        options.registry = &registry;
-        options.hooks.error = [this](std::string_view message) { errors.emplace_back(message); };
-        runtime = std::make_unique<engine::lua::LuaRuntime>(std::move(options));
+        runtime = engine::testing::NewScriptRuntime(registry, errors);
     }
     void TearDown() override {
         runtime.reset();

@@ -20,6 +20,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/testing/BundleFixture.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/ScriptRuntime.h"
 #include "engine/testing/TestImages.h"
 #include "foundation/Comlib/Exceptions.h"
 #include "foundation/Comlib/GLog.h"
@@ -471,10 +472,8 @@ TEST_F(Scenes, ScriptsReachTheThemeTheThemedImagesAndSceneLoading) {
     engine::reflect::Registry registry;
     Qy::RegisterThemeScriptTypes(registry);
     std::vector<std::string> errors;
-    engine::lua::LuaRuntimeOptions options;
-    options.registry = &registry;
-    options.hooks.error = [&errors](std::string_view message) { errors.emplace_back(message); };
-    engine::lua::LuaRuntime lua(std::move(options));
+    auto runtime = engine::testing::NewScriptRuntime(registry, errors);
+    engine::lua::LuaRuntime& lua = *runtime;
     const bool ran = lua.DoString(R"(
         local T = Qy.ThemeUtils
         assert(T.GetJsonByKey("iap") == nil)
