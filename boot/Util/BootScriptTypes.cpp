@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "boot/LuaBind/Join/LuaDataUtil.h"
+#include "boot/LuaBind/Join/LuaUtil.h"
 #include "boot/Util/SystemConfig.h"
 #include "engine/reflect/Registry.h"
 #include "foundation/Util/RoutineUtil.h"
@@ -146,6 +148,20 @@ void RegisterBootScriptTypes(engine::reflect::Registry& registry) {
         .StaticMethod("ResetUnitShadowLayer", &SystemConfig::ResetUnitShadowLayer)
         .StaticMethod("ResetRippleEffect", &SystemConfig::ResetRippleEffect);
 #undef VESK_CONFIG_FIELD
+
+    using Script::LuaBind::Join::LuaDataUtil;
+    using Script::LuaBind::Join::LuaUtil;
+    registry.Class<LuaUtil>("Script.LuaBind.Join.LuaUtil")
+        .Abstract()
+        .StaticMethod("LuaRequireComplete", &LuaUtil::LuaRequireComplete)
+        .StaticMethod("DoFun", &LuaUtil::DoFun)
+        .StaticMethod("DoFun", [](const std::string& funName) { return LuaUtil::DoFun(funName, {}); })
+        .StaticMethod("LuaRelogin", &LuaUtil::LuaRelogin)
+        .StaticMethod("ReLogin", &LuaUtil::ReLogin)
+        .StaticMethod("LuaReload", &LuaUtil::LuaReload);
+    registry.Class<LuaDataUtil>("Script.LuaBind.Join.LuaDataUtil")
+        .Abstract()
+        .StaticMethod("changePlayableBinding", &LuaDataUtil::changePlayableBinding);
 }
 
 }  // namespace Qy
