@@ -50,6 +50,9 @@ public:
         if (object) _value = static_cast<const void*>(object);
     }
 
+    // Back to the null key in place (assigning a fresh key trips g++ 12's maybe-uninitialized on variants).
+    void Reset() { _value.emplace<std::monostate>(); }
+
     bool IsNull() const { return std::holds_alternative<std::monostate>(_value); }
     bool IsInt() const { return std::holds_alternative<int32_t>(_value); }
     bool IsText() const { return std::holds_alternative<std::string>(_value); }

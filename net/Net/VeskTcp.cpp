@@ -236,7 +236,7 @@ void VeskTcp::CheckConnectTimeOut() {
 void VeskTcp::ClearSetTimeOut() {
     if (_connectTimeOut.IsNull()) return;
     LoopManager::RemoveFromInterval(_connectTimeOut);
-    _connectTimeOut = LoopKey();
+    _connectTimeOut.Reset();
 }
 
 void VeskTcp::ReceiveSingle(std::vector<uint8_t> bytes) {
