@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Registry.h"
+#include "resources/AppPackage/UpdateScriptTypes.h"
 #include "resources/Loader/AssetLoader.h"
 #include "resources/Loader/MassLoader.h"
 #include "resources/Loader/RemoteResScriptTypes.h"
@@ -320,6 +321,7 @@ void RegisterResourcesScriptTypes(engine::reflect::Registry& registry) {
     RegisterManagers(registry);
     RegisterRemoteResScriptTypes(registry);
     Qy::RegisterThemeScriptTypes(registry);
+    Assets::Plugins::Scripts::AppMgr::RegisterUpdateScriptTypes(registry);
 }
 
 }  // namespace Qy::Loader
