@@ -40,6 +40,15 @@ thread_local bool t_countAllocations = false;
 void* operator new(std::size_t size) { return Allocate(size); }
 void operator delete(void* p) noexcept { Release(p); }
 void operator delete(void* p, std::size_t) noexcept { Release(p); }
+// The nothrow forms too: left to the sanitizer's allocator, they would pair its new with our free.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
 
 namespace Qy {
 
