@@ -75,6 +75,13 @@ public:
     const char* TypeName() const override { return "System.NotSupportedException"; }
 };
 
+class OverflowException : public Exception {
+public:
+    explicit OverflowException(std::string message = "Arithmetic operation resulted in an overflow.")
+        : Exception(std::move(message)) {}
+    const char* TypeName() const override { return "System.OverflowException"; }
+};
+
 class FormatException : public Exception {
 public:
     using Exception::Exception;

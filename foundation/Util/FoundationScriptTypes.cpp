@@ -21,8 +21,10 @@
 #include "foundation/Comlib/GLogUtil.h"
 #include "foundation/Comlib/LoopManager.h"
 #include "foundation/Comlib/Tools/ByteArray.h"
+#include "foundation/Util/BitMath.h"
 #include "foundation/Util/FileUtil.h"
 #include "foundation/Util/JsonUtil.h"
+#include "foundation/Util/LocalStorageUtil.h"
 #include "foundation/Util/RoutineUtil.h"
 #include "foundation/Util/SceneObjectUtil.h"
 #include "foundation/Util/TimeUtil.h"
@@ -433,6 +435,25 @@ void RegisterSceneObjectUtil(reflect::Registry& registry) {
         .StaticMethod("SetParticleSystemAngularVelocity", &SceneObjectUtil::SetParticleSystemAngularVelocity);
 }
 
+void RegisterStorageAndBits(reflect::Registry& registry) {
+    registry.Class<LocalStorageUtil>("LocalStorageUtil")
+        .Abstract()
+        .StaticMethod("Delete", &LocalStorageUtil::Delete)
+        .StaticMethod("CreateOrUpdate",
+                      reflect::Overload<const std::string&, const std::string&>(&LocalStorageUtil::CreateOrUpdate))
+        .StaticMethod("CreateOrUpdate", reflect::Overload<const std::string&, int32_t>(&LocalStorageUtil::CreateOrUpdate))
+        .StaticMethod("ReadString", &LocalStorageUtil::ReadString)
+        .StaticMethod("ReadInt", &LocalStorageUtil::ReadInt);
+    registry.Class<BitMath>("BitMath")
+        .Abstract()
+        .StaticMethod("BitLeft", &BitMath::BitLeft)
+        .StaticMethod("BitRight", &BitMath::BitRight)
+        .StaticMethod("BitAnd", &BitMath::BitAnd)
+        .StaticMethod("BitOr", &BitMath::BitOr)
+        .StaticMethod("BitCheck", &BitMath::BitCheck)
+        .StaticMethod("BitSet", &BitMath::BitSet);
+}
+
 }  // namespace
 
 void RegisterFoundationScriptTypes(engine::reflect::Registry& registry) {
@@ -441,6 +462,7 @@ void RegisterFoundationScriptTypes(engine::reflect::Registry& registry) {
     RegisterFileUtil(registry);
     RegisterJsonAndTime(registry);
     RegisterSceneObjectUtil(registry);
+    RegisterStorageAndBits(registry);
 }
 
 }  // namespace Qy

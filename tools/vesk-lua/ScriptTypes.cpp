@@ -1,6 +1,7 @@
 #include "tools/vesk-lua/ScriptTypes.h"
 
 #include "boot/Util/BootScriptTypes.h"
+#include "effects/Effect/EffectsScriptTypes.h"
 #include "engine/reflect/CoreTypes.h"
 #include "engine/reflect/Registry.h"
 #include "foundation/Util/FoundationScriptTypes.h"
@@ -19,6 +20,7 @@ void RegisterScriptTypes(engine::reflect::Registry& registry) {
     Qy::Loader::RegisterResourcesScriptTypes(registry);
     Qy::RegisterNetScriptTypes(registry);
     Qy::RegisterPlatformSdkScriptTypes(registry);
+    Qy::RegisterEffectsScriptTypes(registry);
 }
 
 }  // namespace vesk::lua_tool
