@@ -37,12 +37,16 @@ struct AssetBundle::LoadedSet {
     }
     void Add(const std::shared_ptr<AssetBundle>& bundle) {
         bundles.push_back(bundle);
-        byName.emplace(ToLowerAscii(bundle->Name()), bundle.get());
+        bundle->_registryKey = ToLowerAscii(bundle->Name());
+        byName.emplace(bundle->_registryKey, bundle.get());
     }
     void Remove(const std::shared_ptr<AssetBundle>& bundle) {
         std::erase(bundles, bundle);
-        // Keyed by the name it had when it loaded, which a script may have changed since.
-        std::erase_if(byName, [&](const auto& entry) { return entry.second == bundle.get(); });
+        // Keyed by the name it had when it loaded, which a script may have changed since: that key is kept, so a
+        // removal does not walk every loaded bundle's entry.
+        if (const auto it = byName.find(bundle->_registryKey); it != byName.end() && it->second == bundle.get()) {
+            byName.erase(it);
+        }
     }
 
     std::vector<std::shared_ptr<AssetBundle>> bundles;
@@ -61,13 +65,17 @@ AssetBundle::AssetBundle(std::string path, std::unique_ptr<BundleArchive> archiv
 
 AssetBundle::~AssetBundle() = default;
 
-std::shared_ptr<AssetBundle> AssetBundle::Open(const std::string& path) {
+std::shared_ptr<AssetBundle> AssetBundle::Open(const std::string& first, const std::string* fallback) {
+    std::string error;
+    bool missing = false;
+    std::unique_ptr<BundleArchive> archive = BundleArchive::Open(first, error, fallback ? &missing : nullptr);
+    const bool fellBack = !archive && missing && fallback;
+    if (fellBack) archive = BundleArchive::Open(*fallback, error);
+    const std::string& path = fellBack ? *fallback : first;
     const auto fail = [&](const std::string& why) {
         Console::Error("AssetBundle " + path + " could not be loaded: " + why);
         return nullptr;
     };
-    std::string error;
-    std::unique_ptr<BundleArchive> archive = BundleArchive::Open(path, error);
     if (!archive) return fail(error);
     std::vector<uint8_t> indexBytes;
     if (!archive->Read(kBundleIndexFile, indexBytes, error)) return fail("not a bundle: " + error);
@@ -100,6 +108,22 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(std::st
             return false;
         }
         request->_bundle = Open(path);
+        request->Complete();
+        return true;
+    });
+    return request;
+}
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(std::string path, std::string fallback) {
+    auto request = std::make_shared<AssetBundleCreateRequest>();
+    const int32_t frames = s_asyncFrames;
+    auto elapsed = std::make_shared<int32_t>(0);
+    RunEachPump([request, frames, elapsed, path = std::move(path), fallback = std::move(fallback)] {
+        if (++*elapsed < frames) {
+            request->SetProgress(static_cast<float>(*elapsed) / static_cast<float>(frames));
+            return false;
+        }
+        request->_bundle = Open(path, &fallback);
         request->Complete();
         return true;
     });

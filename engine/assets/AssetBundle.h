@@ -31,6 +31,9 @@ public:
     // Opens the file in the pump phase AsyncFrames() frames from now; the request's bundle is
     // null when that fails.
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(std::string path);
+    // The same, opening `fallback` instead when `path` is no file at the time of the open: one open call where a
+    // look for the file and then its open would walk the path twice.
+    static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(std::string path, std::string fallback);
     // Null, with a console error, when the file is missing, not a bundle, or a bundle of that name
     // is loaded already.
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
@@ -81,7 +84,7 @@ private:
     struct LoadedSet;
 
     AssetBundle(std::string path, std::unique_ptr<BundleArchive> archive, BundleIndex index);
-    static std::shared_ptr<AssetBundle> Open(const std::string& path);
+    static std::shared_ptr<AssetBundle> Open(const std::string& path, const std::string* fallback = nullptr);
     const BundleEntry* Entry(size_t index) const { return &_index.assets[index]; }
     // Index of the first entry of that name and kind (scenes only when asked for), or -1.
     int64_t Find(std::string_view name, AssetKind kind) const;
@@ -93,6 +96,7 @@ private:
     BundleIndex _index;
     std::vector<std::weak_ptr<Asset>> _loaded;  // per entry
     LoadedSet* _registry = nullptr;
+    std::string _registryKey;  // the lower-cased name it was registered under
 };
 
 }  // namespace engine

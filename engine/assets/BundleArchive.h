@@ -12,10 +12,22 @@ namespace engine {
 
 // A bundle's zip archive, open for reading for as long as the bundle is loaded. Entries are read
 // into memory by exact name; nothing is ever written out, so entry names need no checking.
+//
+// An archive up to kMaxInMemoryBytes (every usual bundle) is read whole with one read at open. When
+// it is of the plain form the bundle writer makes (one disk, no zip64, stored or deflated entries,
+// no encryption, data descriptors or extra fields, local headers that agree with the central
+// directory), its directory is read here and its entries inflated with zlib straight from memory:
+// no seeks, no file descriptor held while loaded, and none of libzip's per-entry time conversions
+// (each one a stat of the time-zone file). Anything else, and any entry that does not read back
+// cleanly, goes to libzip with its consistency check, so odd or damaged archives are judged and
+// reported exactly as libzip does. A larger archive is read by libzip from its file.
 class BundleArchive {
 public:
-    // Null with `error` set when the file is missing or not a sound zip archive.
-    static std::unique_ptr<BundleArchive> Open(const std::string& path, std::string& error);
+    static constexpr size_t kMaxInMemoryBytes = size_t{256} << 10;
+
+    // Null with `error` set when the file is missing or not a sound zip archive; `missing` (when given) tells
+    // whether that was for want of a regular file at the path.
+    static std::unique_ptr<BundleArchive> Open(const std::string& path, std::string& error, bool* missing = nullptr);
     ~BundleArchive();
     BundleArchive(const BundleArchive&) = delete;
     BundleArchive& operator=(const BundleArchive&) = delete;
@@ -25,8 +37,30 @@ public:
     bool Read(std::string_view file, std::vector<uint8_t>& out, std::string& error) const;
 
 private:
-    explicit BundleArchive(zip* archive) : _archive(archive) {}
-    zip* _archive;
+    struct Entry {
+        std::string_view name;  // into _bytes
+        uint32_t crc = 0;
+        uint32_t packedSize = 0;
+        uint32_t size = 0;
+        uint32_t dataOffset = 0;
+        bool deflated = false;
+    };
+
+    BundleArchive() = default;
+    // The directory of a plain archive (see above) into _entries; false for anything else.
+    bool ReadDirectory(size_t size);
+    const Entry* FindEntry(std::string_view file) const;
+    // The entry's bytes when they inflate to its size with its checksum; false leaves the verdict to libzip.
+    bool ReadPlain(const Entry& entry, std::vector<uint8_t>& out) const;
+    // libzip over the file's bytes, made on first need for an archive read from memory.
+    zip* Libzip(std::string& error) const;
+    bool ReadWithLibzip(std::string_view file, std::vector<uint8_t>& out, std::string& error) const;
+
+    std::unique_ptr<uint8_t[]> _bytes;  // the whole file, for an archive read from memory
+    size_t _size = 0;
+    std::vector<Entry> _entries;        // a plain archive's, sorted by name
+    bool _plain = false;
+    mutable zip* _archive = nullptr;    // closed before _bytes goes
 };
 
 }  // namespace engine

@@ -19,6 +19,140 @@ bool NonEmptyText(const Json& json, const char* key) {
     return it != json.end() && it->is_string() && !it->get_ref<const std::string&>().empty();
 }
 
+// A reader for the index as the bundle writer makes it: one object of "v", "name", "assets" (objects of "name",
+// "type" and "file") and "scenes", every text plain printable ASCII without escapes. It reads the text in place,
+// where the JSON library first builds a tree of it. Anything else (another key, a key twice, an escape, a
+// fraction, bad JSON, an index that fails a check) makes it give up, and the JSON library reads the text
+// instead, so every index means and fails exactly as it does there.
+class PlainIndexReader {
+public:
+    explicit PlainIndexReader(std::string_view text) : _p(text.data()), _end(text.data() + text.size()) {}
+
+    bool Read(BundleIndex& out) {
+        BundleIndex index;
+        std::vector<std::string_view> scenes;
+        bool haveVersion = false, haveName = false, haveAssets = false, haveScenes = false;
+        if (!Take('{')) return false;
+        if (!Peek('}')) {
+            do {
+                std::string_view key;
+                if (!String(key) || !Take(':')) return false;
+                if (key == "v" && !haveVersion) {
+                    int64_t version = 0;
+                    if (!Integer(version) || version != kBundleFormatVersion) return false;
+                    haveVersion = true;
+                } else if (key == "name" && !haveName) {
+                    std::string_view name;
+                    if (!String(name)) return false;
+                    index.name = name;
+                    haveName = true;
+                } else if (key == "assets" && !haveAssets) {
+                    if (!Assets(index.assets)) return false;
+                    haveAssets = true;
+                } else if (key == "scenes" && !haveScenes) {
+                    if (!Scenes(scenes)) return false;
+                    haveScenes = true;
+                } else {
+                    return false;
+                }
+            } while (Take(','));
+        }
+        if (!Take('}') || !haveVersion || !haveAssets) return false;
+        SkipSpace();
+        if (_p != _end) return false;
+        for (size_t i = 0; i < index.assets.size(); ++i) {
+            for (size_t j = 0; j < i; ++j) {
+                const BundleEntry& a = index.assets[i];
+                const BundleEntry& b = index.assets[j];
+                if (a.kind == b.kind && EqualsIgnoringCase(a.name, b.name)) return false;
+            }
+        }
+        for (const std::string_view scene : scenes) {
+            if (std::none_of(index.assets.begin(), index.assets.end(), [&](const BundleEntry& e) {
+                    return e.kind == AssetKind::Scene && EqualsIgnoringCase(e.name, scene);
+                })) {
+                return false;
+            }
+        }
+        out = std::move(index);
+        return true;
+    }
+
+private:
+    void SkipSpace() {
+        while (_p != _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')) ++_p;
+    }
+    bool Peek(char c) {
+        SkipSpace();
+        return _p != _end && *_p == c;
+    }
+    bool Take(char c) {
+        if (!Peek(c)) return false;
+        ++_p;
+        return true;
+    }
+    bool String(std::string_view& out) {
+        if (!Take('"')) return false;
+        const char* start = _p;
+        for (; _p != _end && *_p != '"'; ++_p) {
+            if (*_p < 0x20 || *_p > 0x7E || *_p == '\\') return false;
+        }
+        if (_p == _end) return false;
+        out = std::string_view(start, static_cast<size_t>(_p - start));
+        ++_p;
+        return true;
+    }
+    bool Integer(int64_t& out) {
+        SkipSpace();
+        const char* start = _p;
+        if (_p != _end && *_p == '-') ++_p;
+        const char* digits = _p;
+        int64_t value = 0;
+        for (; _p != _end && *_p >= '0' && *_p <= '9'; ++_p) {
+            if (_p - digits >= 18) return false;
+            value = value * 10 + (*_p - '0');
+        }
+        if (_p == digits || (*digits == '0' && _p - digits > 1)) return false;
+        // A fraction or an exponent makes a number the library does not take for an integer.
+        if (_p != _end && (*_p == '.' || *_p == 'e' || *_p == 'E')) return false;
+        out = *start == '-' ? -value : value;
+        return true;
+    }
+    bool Assets(std::vector<BundleEntry>& assets) {
+        if (!Take('[')) return false;
+        if (Take(']')) return true;
+        do {
+            if (!Take('{')) return false;
+            std::string_view name, type, file;
+            do {
+                std::string_view key, value;
+                if (!String(key) || !Take(':') || !String(value) || value.empty()) return false;
+                std::string_view* slot = key == "name" ? &name : key == "type" ? &type : key == "file" ? &file : nullptr;
+                if (!slot || !slot->empty()) return false;
+                *slot = value;
+            } while (Take(','));
+            if (!Take('}') || name.empty() || type.empty() || file.empty()) return false;
+            const std::optional<AssetKind> kind = ParseAssetKind(type);
+            if (!kind) return false;
+            assets.push_back(BundleEntry{std::string(name), *kind, std::string(file)});
+        } while (Take(','));
+        return Take(']');
+    }
+    bool Scenes(std::vector<std::string_view>& scenes) {
+        if (!Take('[')) return false;
+        if (Take(']')) return true;
+        do {
+            std::string_view scene;
+            if (!String(scene)) return false;
+            scenes.push_back(scene);
+        } while (Take(','));
+        return Take(']');
+    }
+
+    const char* _p;
+    const char* _end;
+};
+
 }  // namespace
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -37,6 +171,7 @@ std::string ToLowerAscii(std::string_view text) {
 }
 
 bool ParseBundleIndex(std::string_view text, BundleIndex& out, std::string& error) {
+    if (PlainIndexReader(text).Read(out)) return true;
     const Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded()) return Fail(error, "not JSON");
     if (!json.is_object()) return Fail(error, "not a JSON object");

@@ -11,11 +11,18 @@ namespace Qy::Loader {
 
 std::string LoaderUtil::GetPriorityPath(const std::string& resName, bool toLower, bool isRemoter) {
     if (isRemoter) return RemoteResHook::GetRemoteUrl(resName);
-    const std::string name = toLower ? engine::ToLowerAscii(resName) : resName;
-    const std::string packOut = SystemConfig::ResPathPackOut + "/" + name;
+    std::string packOut = GetPackOutPath(resName, toLower);
     std::error_code ec;
     if (std::filesystem::is_regular_file(packOut, ec)) return packOut;
-    return SystemConfig::ResPathPackIn + "/" + name;
+    return GetPackInPath(resName, toLower);
+}
+
+std::string LoaderUtil::GetPackOutPath(const std::string& resName, bool toLower) {
+    return SystemConfig::ResPathPackOut + "/" + (toLower ? engine::ToLowerAscii(resName) : resName);
+}
+
+std::string LoaderUtil::GetPackInPath(const std::string& resName, bool toLower) {
+    return SystemConfig::ResPathPackIn + "/" + (toLower ? engine::ToLowerAscii(resName) : resName);
 }
 
 }  // namespace Qy::Loader

@@ -70,30 +70,33 @@ std::vector<std::shared_ptr<AssetVo>> ResPool::GetAllAssetVo() { return GetAsset
 
 void ResPool::CheckGC() {
     // Collected in one walk over the table (no copy of it), destroyed after, so the walk never sees the table change.
-    // Handles are scattered over the heap: asking for one a few slots ahead keeps a large pool's walk from waiting on
-    // memory at every handle.
-    constexpr size_t kAhead = 8;
-    std::vector<std::string> expired;
-    std::vector<const AssetVo*> expiredVo;
+    // Handles are scattered over the heap: the one kAhead slots on is asked for early (its fields the test reads share
+    // one cache line), so a large pool's walk does not wait on memory at every handle.
+    constexpr size_t kAhead = 16;
+    const float now = engine::Time::RealtimeSinceStartup();
+    struct Expired {
+        std::string key;
+        std::shared_ptr<AssetVo> vo;
+    };
+    std::vector<Expired> expired;
     const size_t count = pool.SlotCount();
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
-            if (const AssetVo* ahead = pool.SlotAt(i + kAhead).value.get()) {
-                // The fields the test reads span two lines.
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
-            }
+            if (const AssetVo* ahead = pool.SlotAt(i + kAhead).value.get()) __builtin_prefetch(ahead);
         }
         const Table::Slot& slot = pool.SlotAt(i);
-        if (slot.live && slot.value->IsTimeOutRelease(engine::Time::RealtimeSinceStartup())) {
-            expired.push_back(slot.key);
-            expiredVo.push_back(slot.value.get());
-        }
+        if (slot.live && slot.value->IsTimeOutRelease(now)) expired.push_back({slot.key, slot.value});
     }
+    // Destroying a handle that is not referenced touches no other handle and not the table, so each key still names
+    // the handle found for it: one lookup to take it out, none to find it again.
     for (size_t i = 0; i < expired.size(); ++i) {
-        // Only a hint: the address is never read here.
-        if (i + kAhead < expiredVo.size()) __builtin_prefetch(expiredVo[i + kAhead]);
-        DestroyAsset(expired[i]);
+        // The handle and then its name's bytes, both freed with it.
+        if (i + kAhead < expired.size()) __builtin_prefetch(expired[i + kAhead].vo.get());
+        if (i + kAhead / 2 < expired.size()) __builtin_prefetch(expired[i + kAhead / 2].vo->url.data());
+        Expired& entry = expired[i];
+        pool.Remove(entry.key);
+        entry.vo->Destroy();
+        entry.vo.reset();
     }
 }
 

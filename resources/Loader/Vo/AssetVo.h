@@ -42,6 +42,16 @@ public:
     // Read and written by the loader and the scripts; declared first so the type's name is not yet hidden here.
     ::Qy::Loader::LoadType LoadType = ::Qy::Loader::LoadType::DEFAULT;
 
+private:
+    // With LoadType, resType and releaseTime, what the pool's sweep reads of every handle: kept together at the
+    // front, in one cache line, so that a sweep of a large pool costs one memory access per handle.
+    int32_t _refCount = 0;
+
+public:
+    ResType resType = ResType::UNKNOWN;
+    // 0 while referenced; else the moment from which an unreferenced handle's age counts.
+    float releaseTime = 0;
+
     using InstanceCallback = std::function<void(engine::GameObject*)>;
     using AssetCallback = std::function<void(const std::shared_ptr<engine::Asset>&)>;
 
@@ -51,9 +61,6 @@ public:
 
     // The bundle name as the loader gave it (lower case with ".ab" in bundle builds); lower-cased, the pool key.
     std::string url;
-    ResType resType = ResType::UNKNOWN;
-    // 0 while referenced; else the moment from which an unreferenced handle's age counts.
-    float releaseTime = 0;
     int32_t instanceFrame = 0;
     bool isLua = false;
     bool isGetIns = false;
@@ -163,7 +170,6 @@ private:
 
     std::unique_ptr<std::unordered_map<std::string, std::shared_ptr<engine::Asset>>> _objMaps;
     bool _indexBuilt = false;  // the whole bundle went into the index
-    int32_t _refCount = 0;
     std::shared_ptr<engine::AssetBundle> _bundle;
     std::shared_ptr<engine::Asset> _mainAsset;
     std::string _mainAssetName;

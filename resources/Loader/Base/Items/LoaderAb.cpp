@@ -22,7 +22,11 @@ void LoaderAb::Load(const std::shared_ptr<LoaderVo>& loaderVo, Complete callBack
 
 engine::Routine LoaderAb::LoadRoutine(std::shared_ptr<LoaderVo> loaderVo, Complete callBack, Error loadError) {
     const std::string name = loaderVo->abName;
-    auto request = engine::AssetBundle::LoadFromFileAsync(FileUtil::ResolvePackagedPath(GetResUrl(name)));
+    // The pack-out folder's file when it is there at the open, else the package's (as GetResUrl chooses): left to
+    // the open, so that finding the file and opening it walk its path once.
+    auto request = engine::AssetBundle::LoadFromFileAsync(
+        FileUtil::ResolvePackagedPath(LoaderUtil::GetPackOutPath(name, true)),
+        FileUtil::ResolvePackagedPath(LoaderUtil::GetPackInPath(name, true)));
     co_await request;
     if (const std::shared_ptr<engine::AssetBundle>& bundle = request->AssetBundle()) {
         std::shared_ptr<AssetVo> vo = ResPool::GetAsset(name);

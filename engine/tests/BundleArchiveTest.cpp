@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/BundleArchive.h"
+#include "engine/testing/TempDir.h"
+
+namespace {
+
+using engine::BundleArchive;
+namespace fs = std::filesystem;
+
+struct File {
+    std::string name;
+    std::string bytes;
+    bool store = false;
+};
+
+// Writes the files with libzip itself, `shape` adding what a case needs before the archive is closed.
+std::string WriteZip(const fs::path& path, const std::vector<File>& files,
+                     const std::function<void(zip_t*)>& shape = nullptr) {
+    int code = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    EXPECT_TRUE(archive);
+    if (!archive) return path.string();
+    for (const File& file : files) {
+        zip_source_t* source = zip_source_buffer(archive, file.bytes.data(), file.bytes.size(), 0);
+        const zip_int64_t at = zip_file_add(archive, file.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        EXPECT_GE(at, 0) << file.name;
+        if (file.store) zip_set_file_compression(archive, static_cast<zip_uint64_t>(at), ZIP_CM_STORE, 0);
+    }
+    if (shape) shape(archive);
+    EXPECT_EQ(zip_close(archive), 0) << zip_strerror(archive);
+    return path.string();
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// Incompressible bytes, so that a deflated entry is as large as a stored one.
+std::string Noise(size_t size) {
+    std::string bytes(size, '\0');
+    uint32_t state = 12345;
+    for (char& c : bytes) {
+        state = state * 1103515245 + 12345;
+        c = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+TEST(BundleArchive, EveryShapeOfArchiveReadsItsEntriesAlike) {
+    engine::testing::TempDir dir("vesk-archive");
+    const std::string text(3000, 'a');
+    const std::vector<File> files = {
+        {"bundle.json", R"({"v":1,"assets":[]})"},
+        {"assets/a.txt", text},
+        {"assets/empty.txt", ""},
+        // Bytes that look like the end record, stored as they are.
+        {"assets/fake.bin", std::string("PK\x05\x06", 4) + std::string(18, '\0'), true},
+    };
+    struct Case {
+        const char* label;
+        std::function<void(zip_t*)> shape;
+        std::vector<File> more;
+    };
+    const uint8_t extra[] = {1, 2, 3, 4};
+    const Case cases[] = {
+        {"as the bundle writer makes them", nullptr, {}},
+        {"with an archive comment", [](zip_t* z) { zip_set_archive_comment(z, "made by hand", 12); }, {}},
+        {"with an extra field on one entry",
+         [&extra](zip_t* z) {
+             zip_file_extra_field_set(z, 1, 0x6666, ZIP_EXTRA_FIELD_NEW, extra, sizeof extra,
+                                      ZIP_FL_LOCAL | ZIP_FL_CENTRAL);
+         },
+         {}},
+        {"larger than what is read into memory", nullptr,
+         {{"assets/big.bin", Noise(BundleArchive::kMaxInMemoryBytes + 1000), true}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<File> all = files;
+        all.insert(all.end(), c.more.begin(), c.more.end());
+        const std::string path = WriteZip(dir.Path() / ("a" + std::to_string(++n) + ".ab"), all, c.shape);
+        std::string error;
+        const auto archive = BundleArchive::Open(path, error);
+        ASSERT_TRUE(archive) << error;
+        for (const File& file : all) {
+            EXPECT_TRUE(archive->Contains(file.name)) << file.name;
+            std::vector<uint8_t> bytes;
+            EXPECT_TRUE(archive->Read(file.name, bytes, error)) << file.name << ": " << error;
+            EXPECT_EQ(Text(bytes), file.bytes) << file.name;
+        }
+        EXPECT_FALSE(archive->Contains("assets"));
+        EXPECT_FALSE(archive->Contains("ASSETS/A.TXT"));  // names are exact
+        std::vector<uint8_t> bytes;
+        EXPECT_FALSE(archive->Read("none.txt", bytes, error));
+        EXPECT_EQ(error, "the archive has no none.txt");
+    }
+}
+
+TEST(BundleArchive, AnOpenArchiveKeepsTheBytesItOpenedWhenItsFileChanges) {
+    engine::testing::TempDir dir("vesk-archive");
+    const std::string path = WriteZip(dir.Path() / "a.ab", {{"a.txt", "first words"}});
+    std::string error;
+    const auto archive = BundleArchive::Open(path, error);
+    ASSERT_TRUE(archive) << error;
+    WriteAll(path, std::string(ReadAll(path).size(), 'z'));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(archive->Read("a.txt", bytes, error)) << error;
+    EXPECT_EQ(Text(bytes), "first words");
+}
+
+TEST(BundleArchive, DamagedEntriesAndFilesFailWithLibzipsWords) {
+    engine::testing::TempDir dir("vesk-archive");
+    const std::string text = "a line of text that deflate squeezes, " + std::string(200, 'q');
+    const std::string good = ReadAll(WriteZip(dir.Path() / "good.ab", {{"a.txt", text}, {"b.txt", "bee"}}));
+    std::string error;
+    std::vector<uint8_t> bytes;
+
+    // A byte of the deflated data flipped: the entry is damaged, its neighbour reads on.
+    std::string flipped = good;
+    flipped[30 + 5 + 3] ^= 0x21;  // past the first local header and its name
+    WriteAll(dir.Path() / "flipped.ab", flipped);
+    auto archive = BundleArchive::Open((dir.Path() / "flipped.ab").string(), error);
+    ASSERT_TRUE(archive) << error;
+    EXPECT_FALSE(archive->Read("a.txt", bytes, error));
+    EXPECT_NE(error.find("a.txt is damaged"), std::string::npos) << error;
+    ASSERT_TRUE(archive->Read("b.txt", bytes, error)) << error;
+    EXPECT_EQ(Text(bytes), "bee");
+
+    // A central record that disagrees with its local header fails the consistency check.
+    std::string inconsistent = good;
+    inconsistent[10] ^= 0x01;  // the first local header's time
+    WriteAll(dir.Path() / "inconsistent.ab", inconsistent);
+    EXPECT_FALSE(BundleArchive::Open((dir.Path() / "inconsistent.ab").string(), error));
+    EXPECT_FALSE(error.empty());
+
+    struct Case {
+        const char* label;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"cut short", good.substr(0, good.size() - 10)},
+        {"not a zip", "just some text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteAll(dir.Path() / "bad.ab", c.bytes);
+        error.clear();
+        EXPECT_FALSE(BundleArchive::Open((dir.Path() / "bad.ab").string(), error));
+        EXPECT_FALSE(error.empty());
+    }
+
+    EXPECT_FALSE(BundleArchive::Open((dir.Path() / "none.ab").string(), error));
+    EXPECT_EQ(error, "No such file");
+    bool missing = false;
+    EXPECT_FALSE(BundleArchive::Open((dir.Path() / "none.ab").string(), error, &missing));
+    EXPECT_TRUE(missing);
+    fs::create_directories(dir.Path() / "folder.ab");
+    EXPECT_FALSE(BundleArchive::Open((dir.Path() / "folder.ab").string(), error, &missing));
+    EXPECT_TRUE(missing);
+    EXPECT_FALSE(BundleArchive::Open((dir.Path() / "folder.ab").string(), error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
