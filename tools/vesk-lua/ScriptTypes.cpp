@@ -1,5 +1,6 @@
 #include "tools/vesk-lua/ScriptTypes.h"
 
+#include "boot/Entry/EntryScriptTypes.h"
 #include "boot/Util/BootScriptTypes.h"
 #include "effects/Effect/EffectsScriptTypes.h"
 #include "engine/reflect/CoreTypes.h"
@@ -8,6 +9,7 @@
 #include "net/Net/NetScriptTypes.h"
 #include "platform_sdk/Sdk/PlatformSdkScriptTypes.h"
 #include "resources/Loader/ResourcesScriptTypes.h"
+#include "ui/Base/UiScriptTypes.h"
 
 namespace vesk::lua_tool {
 
@@ -18,9 +20,11 @@ void RegisterScriptTypes(engine::reflect::Registry& registry) {
     Qy::RegisterFoundationScriptTypes(registry);
     Qy::RegisterBootScriptTypes(registry);
     Qy::Loader::RegisterResourcesScriptTypes(registry);
+    Qy::RegisterUiScriptTypes(registry);
     Qy::RegisterNetScriptTypes(registry);
     Qy::RegisterPlatformSdkScriptTypes(registry);
     Qy::RegisterEffectsScriptTypes(registry);
+    Qy::RegisterBootEntryScriptTypes(registry);
 }
 
 }  // namespace vesk::lua_tool
