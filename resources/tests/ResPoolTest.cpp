@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ResWorld.h"
+#include "engine/assets/BundleFormat.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Transform.h"
 #include "engine/testing/TestImages.h"
@@ -69,6 +70,81 @@ TEST_F(Pool, NamesDifferingInCaseShareOneEntryAndTheFirstStays) {
     EXPECT_EQ(first->url, "UI/X.ab");  // the handle keeps the spelling it was given
     ResPool::DestroyAsset("Ui/x.Ab");
     EXPECT_EQ(ResPool::GetAssetVoCount(), 0);
+}
+
+// Removals one by one and by sweeps, some leaving holes in the pool and some closing them up: what is left keeps its
+// insertion order and every name stays found in any case, however the removals fell.
+TEST_F(Pool, OrderAndLookupsSurviveRemovalsAndSweepsOfEveryShape) {
+    h.Step(10.0f);  // so that a release time 6 s back is after start-up
+    constexpr int kHandles = 200;
+    const auto name = [](int i) { return "UI/Order/H" + std::to_string(i) + ".ab"; };
+    std::vector<std::shared_ptr<AssetVo>> all;
+    for (int i = 0; i < kHandles; ++i) {
+        all.push_back(std::make_shared<AssetVo>(name(i)));
+        all.back()->releaseTime = Now() + 10;  // not due
+        ResPool::SetAsset(all.back());
+    }
+    std::vector<bool> gone(kHandles, false);
+    const auto expectPool = [&](const std::string& step) {
+        std::vector<std::shared_ptr<AssetVo>> left;
+        for (int i = 0; i < kHandles; ++i) {
+            if (!gone[i]) left.push_back(all[i]);
+            EXPECT_EQ(ResPool::GetAsset(engine::ToLowerAscii(name(i))), gone[i] ? nullptr : all[i]) << step << " " << i;
+        }
+        EXPECT_EQ(ResPool::GetAssetVoList(), left) << step;
+        EXPECT_EQ(ResPool::GetAssetVoCount(), static_cast<int32_t>(left.size())) << step;
+    };
+    const auto destroyEach = [&](int residue) {
+        for (int i = residue; i < kHandles; i += 5) {
+            ResPool::DestroyAsset(name(i));
+            gone[i] = true;
+        }
+    };
+    const auto sweepEach = [&](int residue) {
+        for (int i = residue; i < kHandles; i += 5) {
+            all[i]->releaseTime = Now() - 6;
+            gone[i] = true;
+        }
+        ResPool::CheckGC();
+    };
+
+    destroyEach(0);  // a fifth out, one at a time
+    expectPool("destroyed a fifth");
+    sweepEach(1);  // a second fifth in one sweep: the holes stay
+    expectPool("swept a fifth");
+    sweepEach(2);  // a third: now most of the pool is holes
+    expectPool("swept another fifth");
+    destroyEach(3);
+    destroyEach(4);
+    expectPool("destroyed the rest");
+
+    // A name that went is stored again at the end.
+    auto again = std::make_shared<AssetVo>(name(7));
+    ResPool::SetAsset(again);
+    auto later = std::make_shared<AssetVo>(name(3));
+    ResPool::SetAsset(later);
+    EXPECT_EQ(ResPool::GetAssetVoList(), (std::vector<std::shared_ptr<AssetVo>>{again, later}));
+    EXPECT_EQ(ResPool::GetAsset("ui/order/h7.AB"), again);
+}
+
+// A script may store a handle under a name other than its own: the sweep and the re-login clear take out the entry
+// the handle is stored under, never the one its url would name.
+TEST_F(Pool, AHandleStoredUnderAnotherNameGoesByThatName) {
+    h.Step(10.0f);
+    auto keep = Bind("ui/real.ab", LoadType::KEEP);
+    auto alias = std::make_shared<AssetVo>("ui/real.ab");
+    ResPool::pool.Set("ui/alias.ab", alias);
+    ResPool::ClearAssetByReload();
+    EXPECT_EQ(ResPool::GetAsset("ui/real.ab"), keep);
+    EXPECT_FALSE(Pooled("ui/alias.ab"));
+    EXPECT_FALSE(keep->IsNil());
+
+    auto swept = std::make_shared<AssetVo>("ui/real.ab");
+    swept->releaseTime = Now() - 6;
+    ResPool::pool.Set("ui/other.ab", swept);
+    ResPool::CheckGC();
+    EXPECT_EQ(ResPool::GetAsset("ui/real.ab"), keep);
+    EXPECT_FALSE(Pooled("ui/other.ab"));
 }
 
 TEST_F(Pool, KindComesFromTheFirstMatchingPrefix) {
