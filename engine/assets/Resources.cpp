@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <optional>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/PumpTask.h"
 #include "engine/core/Application.h"
+#include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -42,16 +45,61 @@ fs::path FindFile(std::string_view name) {
     return matches.front();
 }
 
+bool ReadBytes(const fs::path& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
 std::shared_ptr<TextAsset> LoadFile(std::string_view name) {
     const fs::path path = FindFile(name);
     if (path.empty()) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!ReadBytes(path, bytes)) return nullptr;
     return MakeAsset<TextAsset>(fs::path(name).filename().string(), std::move(bytes));
 }
 
+// The bytes of "<name><extension>" for the first extension that names a regular file; none when
+// there is no such file, or (reported) when it cannot be read.
+std::optional<std::vector<uint8_t>> ReadWithExtension(std::string_view name,
+                                                      std::initializer_list<const char*> extensions) {
+    if (!IsSafeName(name)) return std::nullopt;
+    const fs::path base = fs::path(Resources::Folder()) / fs::path(name);
+    std::error_code ec;
+    for (const char* extension : extensions) {
+        fs::path candidate = base;
+        candidate += extension;
+        if (!fs::is_regular_file(candidate, ec)) continue;
+        std::vector<uint8_t> bytes;
+        if (ReadBytes(candidate, bytes)) return bytes;
+        Console::Error("Resources: cannot read " + candidate.string());
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::shared_ptr<GameObjectTemplate> Resources::LoadTemplate(std::string_view name) {
+    const auto bytes = ReadWithExtension(name, {".prefab.json"});
+    if (!bytes) return nullptr;
+    std::string error;
+    auto asset = GameObjectTemplate::FromJson(
+        fs::path(name).filename().string(),
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
+    if (!asset) Console::Error("Resources: template " + std::string(name) + ": " + error);
+    return asset;
+}
+
+std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view name) {
+    const auto bytes = ReadWithExtension(name, {".png", ".jpg", ".jpeg"});
+    if (!bytes) return nullptr;
+    std::string error;
+    auto texture = Texture2D::Decode(fs::path(name).filename().string(), *bytes, error);
+    if (!texture) Console::Error("Resources: texture " + std::string(name) + ": " + error);
+    return texture;
+}
 
 std::string Resources::Folder() { return (fs::path(Application::DataPath()) / "Resources").string(); }
 

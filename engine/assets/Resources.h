@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/GameObjectTemplate.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/core/AsyncOperation.h"
 
 namespace engine {
@@ -27,6 +29,11 @@ private:
 class Resources {
 public:
     static std::shared_ptr<TextAsset> Load(std::string_view name);
+    // A template from "<name>.prefab.json", the file form bundles use; a texture from "<name>.png",
+    // ".jpg" or ".jpeg". Null when there is none; a file that does not read as one is reported on
+    // the console and gives null too.
+    static std::shared_ptr<GameObjectTemplate> LoadTemplate(std::string_view name);
+    static std::shared_ptr<Texture2D> LoadTexture(std::string_view name);
     // Completes in the next frame's pump phase.
     static std::shared_ptr<ResourceRequest> LoadAsync(std::string_view name);
     // The folder the names are looked up in.

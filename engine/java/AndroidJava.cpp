@@ -121,6 +121,11 @@ const detail::JavaObjectState& AndroidJavaObject::Require() const {
     return *_object;
 }
 
+void AndroidJavaObject::Set(const std::string& field, const JavaValue& value) const {
+    Require();
+    detail::SetJavaField(_object, field, value);
+}
+
 void AndroidJavaObject::Dispose() {
     if (!_object) return;
     RecordRelease(_object->className, _object->id);

@@ -39,6 +39,8 @@ struct JavaObjectState {
     int32_t id = 0;
     std::string className;
     mutable std::any state;  // the native class's own; changing it is not a change of the handle
+    // Instance fields written so far; the others read as the class declares them. Under the registry's lock.
+    std::vector<std::pair<std::string, JavaValue>> fields;
 };
 
 }  // namespace detail
@@ -80,6 +82,10 @@ public:
     T GetStatic(const std::string& field) const;
     template <class V>
     void SetStatic(const std::string& field, V&& value) const;
+    // Instance fields the object's class declares.
+    template <class T>
+    T Get(const std::string& field) const;
+    void Set(const std::string& field, const JavaValue& value) const;
 
     // Releases this handle (recorded in the call log); the handle is null from then on.
     void Dispose();
@@ -221,6 +227,8 @@ JavaValue InvokeJava(JavaTarget target, const std::string& className, const std:
 std::shared_ptr<JavaObjectState> NewJavaObject(const std::string& className, std::vector<JavaValue> args);
 JavaValue GetJavaStatic(const std::string& className, const std::string& field);
 void SetJavaStatic(const std::string& className, const std::string& field, JavaValue value);
+JavaValue GetJavaField(const std::shared_ptr<JavaObjectState>& self, const std::string& field);
+void SetJavaField(const std::shared_ptr<JavaObjectState>& self, const std::string& field, JavaValue value);
 
 // The answer as the asked type; a Java null reads as the type's neutral value ("", 0, false, none).
 int32_t ResultInt(const JavaValue& value, const std::string& method);
@@ -303,6 +311,12 @@ T AndroidJavaObject::GetStatic(const std::string& field) const {
 template <class V>
 void AndroidJavaObject::SetStatic(const std::string& field, V&& value) const {
     detail::SetJavaStatic(Require().className, field, JavaValue(std::forward<V>(value)));
+}
+
+template <class T>
+T AndroidJavaObject::Get(const std::string& field) const {
+    Require();
+    return detail::Result<T>(detail::GetJavaField(_object, field), field);
 }
 
 template <class S>

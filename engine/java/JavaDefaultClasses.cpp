@@ -1,6 +1,6 @@
 // The default Java side: the maker's SDK classes the client calls, answering neutrally ("", 0,
-// false, null), and java.util.HashMap. Signatures are declared so that a call with the wrong
-// argument types fails the way the method lookup fails on a phone.
+// false, null), java.util.HashMap, and the engine's player with the game's window. Signatures are
+// declared so that a call with the wrong argument types fails the way the method lookup fails on a phone.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -138,6 +138,33 @@ void DefineActivity(JavaTable& table) {
     AddJavaMethod(activity.methods["getPurchaseParams"], Sig("", s), Returns(""));
 }
 
+// The engine's player and the parts of the game's window the client reaches: one activity, one
+// window with its decor view and layout attributes, and root insets reporting no display cutout.
+void DefinePlayer(JavaTable& table) {
+    auto object = [&table](const char* className) {
+        ClassOf(table, className);
+        return JavaValue(WrapJavaObject(MakeJavaObject(table, className, {})));
+    };
+    const char* paramsClass = "android.view.WindowManager$LayoutParams";
+    const JavaValue attributes = object(paramsClass);
+    ClassOf(table, paramsClass).instanceFields["layoutInDisplayCutoutMode"] = int32_t{0};
+    ClassOf(table, "android.view.DisplayCutout");
+    const JavaValue rootInsets = object("android.view.WindowInsets");
+    AddJavaMethod(ClassOf(table, "android.view.WindowInsets").methods["getDisplayCutout"],
+                  Sig("", "Landroid/view/DisplayCutout;"), Returns({}));
+    const JavaValue decorView = object("android.view.View");
+    AddJavaMethod(ClassOf(table, "android.view.View").methods["getRootWindowInsets"],
+                  Sig("", "Landroid/view/WindowInsets;"), Returns(rootInsets));
+    const JavaValue window = object("android.view.Window");
+    JavaClassDef& windowClass = ClassOf(table, "android.view.Window");
+    AddJavaMethod(windowClass.methods["getDecorView"], Sig("", "Landroid/view/View;"), Returns(decorView));
+    AddJavaMethod(windowClass.methods["getAttributes"], Sig("", "L" + Slashed(paramsClass) + ";"), Returns(attributes));
+    const JavaValue activity = object("android.app.Activity");
+    AddJavaMethod(ClassOf(table, "android.app.Activity").methods["getWindow"], Sig("", "Landroid/view/Window;"),
+                  Returns(window));
+    ClassOf(table, kEnginePlayerClass).fields["currentActivity"] = activity;
+}
+
 }  // namespace
 
 void DefineDefaultJavaClasses(JavaTable& table) {
@@ -145,6 +172,7 @@ void DefineDefaultJavaClasses(JavaTable& table) {
     DefineClientUser(table);
     DefineClientUtil(table);
     DefineActivity(table);
+    DefinePlayer(table);
 }
 
 }  // namespace engine::detail

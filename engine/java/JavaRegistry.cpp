@@ -234,6 +234,44 @@ void SetJavaStatic(const std::string& className, const std::string& field, JavaV
     it->second = std::move(value);
 }
 
+namespace {
+
+[[noreturn]] void NoSuchField(const std::string& className, const std::string& field) {
+    throw AndroidJavaException("java.lang.NoSuchFieldError: no field with name='" + field + "' in class " + className);
+}
+
+}  // namespace
+
+JavaValue GetJavaField(const std::shared_ptr<JavaObjectState>& self, const std::string& field) {
+    JavaTable& table = TheJavaTable();
+    std::lock_guard lock(table.mutex);
+    table.log.push_back({JavaCallKind::GetField, self->className, self->id, field, {}, {}});
+    auto cls = table.classes.find(self->className);
+    if (cls == table.classes.end()) NoSuchClass(self->className);
+    auto declared = cls->second.instanceFields.find(field);
+    if (declared == cls->second.instanceFields.end()) NoSuchField(self->className, field);
+    for (const auto& [name, value] : self->fields) {
+        if (name == field) return value;
+    }
+    return declared->second;
+}
+
+void SetJavaField(const std::shared_ptr<JavaObjectState>& self, const std::string& field, JavaValue value) {
+    JavaTable& table = TheJavaTable();
+    std::lock_guard lock(table.mutex);
+    table.log.push_back({JavaCallKind::SetField, self->className, self->id, field, {}, {value}});
+    auto cls = table.classes.find(self->className);
+    if (cls == table.classes.end()) NoSuchClass(self->className);
+    if (!cls->second.instanceFields.contains(field)) NoSuchField(self->className, field);
+    for (auto& [name, stored] : self->fields) {
+        if (name == field) {
+            stored = std::move(value);
+            return;
+        }
+    }
+    self->fields.emplace_back(field, std::move(value));
+}
+
 }  // namespace detail
 
 // ---- calls and their records
@@ -264,8 +302,10 @@ std::string JavaCallRecord::ToString() const {
         case JavaCallKind::Instance:
             return target + "." + member + argList();
         case JavaCallKind::GetStatic:
+        case JavaCallKind::GetField:
             return target + "." + member;
         case JavaCallKind::SetStatic:
+        case JavaCallKind::SetField:
             return target + "." + member + " = " + (args.empty() ? "null" : args.front().ToString());
         case JavaCallKind::Release:
             return "release " + target;
@@ -301,6 +341,13 @@ JavaClassBuilder& JavaClassBuilder::StaticField(const std::string& name, JavaVal
     detail::JavaTable& table = detail::TheJavaTable();
     std::lock_guard lock(table.mutex);
     detail::ClassOf(table, _className).fields[name] = std::move(value);
+    return *this;
+}
+
+JavaClassBuilder& JavaClassBuilder::Field(const std::string& name, JavaValue initial) {
+    detail::JavaTable& table = detail::TheJavaTable();
+    std::lock_guard lock(table.mutex);
+    detail::ClassOf(table, _className).instanceFields[name] = std::move(initial);
     return *this;
 }
 

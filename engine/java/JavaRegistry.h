@@ -36,7 +36,7 @@ struct JavaCall {
 // A thrown AndroidJavaException is the Java exception the caller sees.
 using JavaMethod = std::function<JavaValue(const JavaCall&)>;
 
-enum class JavaCallKind : int32_t { New, Static, Instance, GetStatic, SetStatic, Release };
+enum class JavaCallKind : int32_t { New, Static, Instance, GetStatic, SetStatic, Release, GetField, SetField };
 
 struct JavaCallRecord {
     JavaCallKind kind;
@@ -47,7 +47,7 @@ struct JavaCallRecord {
     std::vector<JavaValue> args;  // for SetStatic, the value
 
     // "new java.util.HashMap#3()", "com.x.Y.getInstance()", "com.x.Y#2.GetString(\"a\", \"\")",
-    // "com.x.Y.m_instance", "com.x.Y.m_instance = null", "release com.x.Y#2".
+    // "com.x.Y.m_instance", "com.x.Y.m_instance = null", "release com.x.Y#2", "com.x.Y#2.mode = 2".
     std::string ToString() const;
 };
 
@@ -64,6 +64,8 @@ public:
     // The body sets up call.self (its native state); "()V" is the constructor without arguments.
     JavaClassBuilder& Constructor(const std::string& signature, JavaMethod body);
     JavaClassBuilder& StaticField(const std::string& name, JavaValue value);
+    // An instance field every object of the class has, starting at `initial`.
+    JavaClassBuilder& Field(const std::string& name, JavaValue initial);
     // Every static and instance method of that name answers `value` (converted to a declared
     // return type; std::invalid_argument when it cannot be); with none, both kinds are defined.
     JavaClassBuilder& Answer(const std::string& name, JavaValue value);
@@ -120,5 +122,9 @@ inline constexpr const char* kJavaHashMapClass = "java.util.HashMap";
 inline constexpr const char* kQYRClientUserClass = "com.dunmere.kelsdk.JoinPlatform.QYRClientUser";
 inline constexpr const char* kQYRClientUtilClass = "com.dunmere.kelsdk.utils.QYRClientUtil";
 inline constexpr const char* kAndroidActivityClass = "com.zenz.sdk.AndroidActivity";
+// The engine's player class: its static "currentActivity" is the game's activity, whose window
+// (android.view.Window) has a decor view, root insets without a display cutout, and layout
+// attributes with the field "layoutInDisplayCutoutMode".
+inline constexpr const char* kEnginePlayerClass = "com.vesk.player.VeskPlayer";
 
 }  // namespace engine

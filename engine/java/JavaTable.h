@@ -28,6 +28,7 @@ struct JavaClassDef {
     std::map<std::string, std::vector<JavaMethodDef>> methods;
     std::vector<JavaMethodDef> constructors;
     std::map<std::string, JavaValue> fields;
+    std::map<std::string, JavaValue> instanceFields;  // declared, with the value a new object starts with
 };
 
 // A message a canned answer posts to a scene object.

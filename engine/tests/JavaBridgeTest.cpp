@@ -121,6 +121,42 @@ TEST_F(JavaBridge, StaticFieldsReadWriteAndAMissingOneRaises) {
     EXPECT_EQ(Log(), expected);
 }
 
+TEST_F(JavaBridge, InstanceFieldsAreEachObjectsOwnAndAnUndeclaredOneRaises) {
+    JavaRegistry::DefineClass("com.example.Params").Field("mode", 0).Field("title", "");
+    const AndroidJavaObject a = JavaRegistry::NewObject("com.example.Params");
+    const AndroidJavaObject b = JavaRegistry::NewObject("com.example.Params");
+    a.Set("mode", 2);
+    a.Set("mode", 3);
+    EXPECT_EQ(a.Get<int32_t>("mode"), 3);
+    EXPECT_EQ(b.Get<int32_t>("mode"), 0);
+    EXPECT_EQ(b.Get<std::string>("title"), "");
+    EXPECT_EQ(JavaError([&] { a.Set("other", 1); }),
+              "java.lang.NoSuchFieldError: no field with name='other' in class com.example.Params");
+    EXPECT_EQ(JavaError([&] { a.Get<int32_t>("other"); }),
+              "java.lang.NoSuchFieldError: no field with name='other' in class com.example.Params");
+    EXPECT_THROW(AndroidJavaObject().Get<int32_t>("mode"), engine::NullJavaObjectError);
+
+    const std::string ta = "com.example.Params#" + std::to_string(a.Id());
+    const std::string tb = "com.example.Params#" + std::to_string(b.Id());
+    const std::vector<std::string> expected = {ta + ".mode = 2", ta + ".mode = 3",  ta + ".mode", tb + ".mode",
+                                               tb + ".title",    ta + ".other = 1", ta + ".other"};
+    EXPECT_EQ(Log(), expected);
+}
+
+TEST_F(JavaBridge, ThePlayersWindowHasNoDisplayCutoutByDefault) {
+    AndroidJavaClass player(engine::kEnginePlayerClass);
+    const AndroidJavaObject activity = player.GetStatic<AndroidJavaObject>("currentActivity");
+    const AndroidJavaObject window = activity.Call<AndroidJavaObject>("getWindow");
+    const AndroidJavaObject insets =
+        window.Call<AndroidJavaObject>("getDecorView").Call<AndroidJavaObject>("getRootWindowInsets");
+    ASSERT_FALSE(insets.IsNull());
+    EXPECT_TRUE(insets.Call<AndroidJavaObject>("getDisplayCutout").IsNull());
+    const AndroidJavaObject attributes = window.Call<AndroidJavaObject>("getAttributes");
+    EXPECT_EQ(attributes.Get<int32_t>("layoutInDisplayCutoutMode"), 0);
+    attributes.Set("layoutInDisplayCutoutMode", 2);
+    EXPECT_EQ(window.Call<AndroidJavaObject>("getAttributes").Get<int32_t>("layoutInDisplayCutoutMode"), 2);
+}
+
 TEST_F(JavaBridge, ResultsComeBackAsTheAskedTypeAndANullAsItsNeutralValue) {
     const AndroidJavaObject other = JavaRegistry::NewObject(kUser);
     auto echo = [](const JavaCall& call) { return call.Arg(0); };
