@@ -4,7 +4,6 @@
 JOBS      ?= $(shell n=$$(nproc); m=$$(awk '/MemTotal/ {print int($$2 / 1536000)}' /proc/meminfo); [ $$m -lt 1 ] && m=1; [ $$m -lt $$n ] && n=$$m; echo $$n)
 BUILD     ?= build
 SAN_BUILD ?= build-san
-GAME      ?= examples/demo
 GENERATOR := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: deps configure build run test test-plain test-san bench clean
@@ -18,8 +17,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The development server (router, report endpoint, content, game server) runs beside the client for
+# the length of the run.
 run: build
-	$(BUILD)/app/vesk --game $(GAME)
+	@scripts/run-demo.sh $(BUILD)
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,5 +1,7 @@
-// vesk: runs the headless client on a game folder, printing the engine console.
+// vesk: runs the headless client on a game folder, printing the engine console. Exits 0 when the game
+// quits, 2 when the frame limit comes first.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -7,16 +9,21 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 
-#include "boot/Util/SystemConfig.h"
+#include "boot/Entry/EntryHooks.h"
+#include "boot/Entry/FirstScene.h"
+#include "boot/First/FirstLoading.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/java/JavaRegistry.h"
-#include "foundation/Comlib/GLog.h"
-#include "platform_sdk/PlatForm/JavaIosBridge.h"
-#include "platform_sdk/Sdk/SdkCallBack.h"
-#include "platform_sdk/Sdk/SdkInterface.h"
+#include "engine/core/Application.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "foundation/Comlib/LoseReportHook.h"
+#include "net/SendLose/CheckPoint.h"
+#include "net/SendLose/GameSendLose.h"
 
 namespace fs = std::filesystem;
 
@@ -38,23 +45,29 @@ const char* TypeLabel(engine::LogType type) {
     return "Log";
 }
 
-// Loads the configuration and reports where the client settled; the start-up chain grows from here.
-class Boot : public engine::Component {
+// Writes the loading screen's message line and percentage when they settle: a new message at once,
+// a new percentage once the bar stops moving.
+class LoadingTrace {
 public:
-    void Start() override {
-        StartCoroutine(Qy::SystemConfig::AsyncLoadCfg([] {
-            using Qy::SystemConfig;
-            using Assets::Plugins::Scripts::Comlib::GLog;
-            GLog::Info("AppVersion " + std::to_string(SystemConfig::AppVersion) + ", ResVersion " +
-                       std::to_string(SystemConfig::ResVersion) + ", PatchVersion " +
-                       std::to_string(SystemConfig::PatchVersion));
-            GLog::Info("RootPath " + SystemConfig::RootPath + ", ResPathPackOut " + SystemConfig::ResPathPackOut +
-                       ", ResPathPackIn " + SystemConfig::ResPathPackIn + ", DownPath " + SystemConfig::DownPath +
-                       ", LogPath " + SystemConfig::LogPath);
-            GLog::Info("RouterUrl " + SystemConfig::RouterUrl + ", first install " +
-                       (SystemConfig::IsFirstInstall ? "yes" : "no"));
-        }));
+    void Frame() {
+        const Qy::FirstLoading* screen = Qy::FirstLoading::Current();
+        if (!screen || !screen->Obj() || !screen->Obj()->ActiveSelf()) return;
+        const std::string msg = screen->TxtBottom() ? screen->TxtBottom()->GetText() : "";
+        const std::string pct = screen->TxtProgress() ? screen->TxtProgress()->GetText() : "";
+        const float bar = screen->ProgressBar() ? screen->ProgressBar()->Value() : 0;
+        const bool settled = bar == _lastBar;
+        _lastBar = bar;
+        if (msg == _msg && (pct == _pct || !settled)) return;
+        _msg = msg;
+        _pct = pct;
+        engine::Console::Log("loading screen: " + msg + " " + pct);
     }
+    const std::string& Message() const { return _msg; }
+
+private:
+    std::string _msg;
+    std::string _pct;
+    float _lastBar = -1;
 };
 
 int32_t SystemUtcOffsetMinutes() {
@@ -74,15 +87,17 @@ std::string DefaultPersistentPath(const fs::path& game) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Vesk headless client"};
-    std::string game = "examples/demo";
+    std::string game = "build/examples/demo";
     std::string persistent;
-    int frames = 600;
+    int frames = 1800;
     float dt = 1.0f / 60;
+    bool fast = false;
     app.add_option("--game", game, "game folder")->check(CLI::ExistingDirectory);
     app.add_option("--persistent", persistent, "persistent data folder (default: ~/.local/share/vesk/<game>)");
     app.add_option("--frames", frames, "stop after this many frames (0: until the game quits)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--dt", dt, "seconds per frame")->check(CLI::PositiveNumber);
+    app.add_flag("--fast", fast, "step frames as fast as possible instead of one per dt of real time");
     CLI11_PARSE(app, argc, argv);
 
     if (persistent.empty()) persistent = DefaultPersistentPath(game);
@@ -91,12 +106,14 @@ int main(int argc, char** argv) {
         // Log lines arrive with their own line end.
         std::string_view text = entry.message;
         if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-        std::fprintf(out, "[%s] %.*s\n", TypeLabel(entry.type), static_cast<int>(text.size()), text.data());
+        std::fprintf(out, "[%5d] [%s] %.*s\n", engine::Time::FrameCount(), TypeLabel(entry.type),
+                     static_cast<int>(text.size()), text.data());
         if (!entry.stackTrace.empty()) std::fprintf(out, "%s\n", entry.stackTrace.c_str());
         std::fflush(out);
     });
 
     int ran = 0;
+    bool quitByGame = false;
     {
         engine::EngineOptions options;
         options.gameFolder = fs::absolute(game).string();
@@ -104,22 +121,39 @@ int main(int argc, char** argv) {
         options.utcOffsetMinutes = SystemUtcOffsetMinutes();
         engine::Engine engine(std::move(options));
         engine::Console::Log("Vesk engine started on " + game + " (persistent data in " + persistent + ")");
-        Qy::SdkCallBack::Register();
-        Qy::SdkInterface::Install();
-        Assets::Plugins::Scripts::Util::JavaIosBridge::Install();
+        Qy::InstallEntryHooks();
+        // Every loss code is traced on its way to the report endpoint.
+        Qy::LoseReportHook::Install([](const std::string& code, const nlohmann::ordered_json* record,
+                                       const std::string& type) {
+            engine::Console::Log("loss code " + code + " " + Qy::CheckPoint::GetLostDes(code));
+            Qy::GameSendLose::SendLose(code, record, type);
+        });
         // The game folder may play a phone's native side; the defaults answer neutrally.
         const fs::path profile = fs::path(game) / "device_profile.json";
         if (engine::JavaRegistry::LoadDeviceProfile(profile.string())) {
             engine::Console::Log("Device profile " + profile.string());
         }
-        engine::GameObject::Create("Main")->AddComponent<Boot>();
+        Qy::FirstScene::Load();
+        LoadingTrace trace;
+        const auto frameTime = std::chrono::duration<double>(dt);
+        auto next = std::chrono::steady_clock::now();
         while ((frames == 0 || ran < frames) && !engine.QuitRequested()) {
             engine.Step(dt);
+            trace.Frame();
             ++ran;
+            if (!fast) {
+                next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
+                std::this_thread::sleep_until(next);
+            }
+        }
+        quitByGame = engine.QuitRequested();
+        if (!quitByGame) {
+            engine::Console::Warning("The game did not quit within " + std::to_string(ran) +
+                                     " frames; the loading screen last said: \"" + trace.Message() + "\"");
         }
         engine.Quit();
         engine::Console::Log("Vesk engine stopped after " + std::to_string(ran) + " frames");
     }
     engine::Console::RemoveListener(listener);
-    return 0;
+    return quitByGame ? 0 : 2;
 }

@@ -1,6 +1,8 @@
 #include "engine/reflect/CoreTypes.h"
 
 #include "engine/assets/AssetTypes.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
@@ -41,7 +43,20 @@ void RegisterEngineCoreTypes(Registry& registry) {
         .Property("progress", &AsyncOperation::Progress)
         .Field("priority", &AsyncOperation::priority)
         .Field("allowSceneActivation", &AsyncOperation::allowSceneActivation);
+    // What game scripts ask of the running application and its clocks.
+    registry.Class<Application>("engine.Application")
+        .StaticMethod("Quit", &Application::Quit)
+        .StaticProperty("isEditor", &Application::IsEditor)
+        .StaticProperty("version", &Application::Version)
+        .StaticProperty("persistentDataPath", &Application::PersistentDataPath);
+    registry.Class<Time>("engine.Time")
+        .StaticProperty("frameCount", &Time::FrameCount)
+        .StaticProperty("time", &Time::ScaledTime)
+        .StaticProperty("deltaTime", &Time::DeltaTime)
+        .StaticProperty("unscaledTime", &Time::UnscaledTime)
+        .StaticProperty("realtimeSinceStartup", &Time::RealtimeSinceStartup);
     RegisterAssetTypes(registry);
+    RegisterAudioTypes(registry);
     RegisterUITypes(registry);
 }
 

@@ -29,6 +29,9 @@ public:
         return *_mInstance;
     }
 
+    // The instance when one exists; never makes one (observers that must not build it).
+    static T* Current() { return _mInstance.get(); }
+
     // OnDestroy runs while the instance is still the current one, so code it calls may reach Instance() safely.
     static void DestroyInstance() {
         if (!_mInstance) {

@@ -5,7 +5,7 @@
 #include "boot/Util/SystemConfig.h"
 #include "foundation/Comlib/Exceptions.h"
 #include "foundation/Comlib/GLog.h"
-#include "net/SendLose/GameSendLose.h"
+#include "foundation/Comlib/LoseReportHook.h"
 
 namespace Qy {
 
@@ -13,8 +13,10 @@ using Assets::Plugins::Scripts::Comlib::GLog;
 
 namespace {
 
+// Through the one road every loss code takes (GameSendLose once installed), so the start-up's
+// codes and everyone else's stay in one order for whoever watches them.
 void SendCode(const std::string& code) {
-    if (!code.empty()) GameSendLose::SendLose(code, nullptr, "loseCode");
+    if (!code.empty()) LoseReportHook::Send(code, nullptr, "loseCode");
 }
 
 }  // namespace

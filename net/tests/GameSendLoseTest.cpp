@@ -178,6 +178,7 @@ TEST_F(GameSendLoseTest, ReportsFromOtherThreadsGoOutFromTheMainThread) {
 // ---- DoFunc
 
 TEST_F(GameSendLoseTest, DoFuncWrapsAStepInItsCodes) {
+    GameSendLose::Install();
     struct Case {
         const char* name;
         std::function<void()> action;
@@ -208,6 +209,7 @@ TEST_F(GameSendLoseTest, DoFuncWrapsAStepInItsCodes) {
 }
 
 TEST_F(GameSendLoseTest, DoFuncLetsFailuresThroughInDebugBuilds) {
+    GameSendLose::Install();
     SystemConfig::IsDebug = true;
     EXPECT_THROW(
         FunctionUtil::DoFunc([] { throw std::runtime_error("update check failed"); }, "10201", "10203", "10205"),

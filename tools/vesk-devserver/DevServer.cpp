@@ -58,6 +58,13 @@ DevServer::DevServer(DevServerOptions options)
             engine::testing::WsServerOptions{.tls = _options.gameTls, .port = _options.gamePort});
     }
     Rescan();
+    // The report endpoint takes every loss-code and activation report; the request log keeps them.
+    _http.Handle("POST", "/report", [](const engine::testing::HttpRequestRecord&) {
+        engine::testing::HttpReply reply;
+        reply.body = R"({"code":0})";
+        reply.contentType = "application/json";
+        return reply;
+    });
     if (!_options.routerFile.empty()) {
         _http.Handle("GET", "/router", [this](const engine::testing::HttpRequestRecord&) {
             engine::testing::HttpReply reply;

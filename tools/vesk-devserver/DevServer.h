@@ -40,6 +40,7 @@ struct ContentFault {
 // "url2" (its address here), "size" (its length as text) and "sign" (its MD5), unless the element
 // sets them itself; "file" is dropped. A "newPacketFile" member fills "newPacket", "newPacket2",
 // "size" and "sign" in the same way. An unreadable router file answers 500 with the reason.
+// Reports: POST /report answers {"code":0}.
 // Content: HEAD and GET of every file, with single ranges (206, 416), and the fault switches.
 // Every method is safe from any thread.
 class DevServer {
@@ -51,6 +52,8 @@ public:
 
     int Port() const { return _http.Port(); }
     std::string RouterUrl() const { return _http.Url("/router"); }
+    // Takes POSTed reports (answers {"code":0}); they stay in Http()'s request log.
+    std::string ReportUrl() const { return _http.Url("/report"); }
     // The address of a file given relative to the content folder.
     std::string ContentUrl(const std::string& file) const;
     // The reply GET /router gives now; throws std::runtime_error when the router file is unreadable.

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
             std::cout << "vesk-devserver: game    " << game->Url() << std::endl;
             if (!game->CaFile().empty()) std::cout << "vesk-devserver: game CA " << game->CaFile() << std::endl;
         }
+        std::cout << "vesk-devserver: report  " << server.ReportUrl() << std::endl;
         std::cout << "vesk-devserver: content " << server.ContentUrl("") << " from " << options.root << std::endl;
         int signal = 0;
         sigwait(&stop, &signal);
