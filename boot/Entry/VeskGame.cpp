@@ -103,58 +103,52 @@ void VeskGame::InitSdk() {
     });
 }
 
+namespace {
+
+// The statuses that become one script event: the console text first, then the event, with the
+// SDK's message when `withMessage`.
+struct SdkEvent {
+    Status status;
+    const char* consoleText;
+    const char* event;
+    bool withMessage;
+};
+
+constexpr SdkEvent kSdkEvents[] = {
+    {Status::JX_SDK_LOGINSTATUS_LOGIN_SUCCESS, " SDK登录成功", "SDK_LOGIN_SUCCESS", true},
+    {Status::JX_SDK_LOGINSTATUS_LOGIN_FAIL, " SDK登录失败", "SDK_LOGIN_FAIL", false},
+    {Status::JX_SDK_LOGINSTATUS_LOGOUT_SUCCESS, " SDK退出成功", "SDK_LOGOUT_SUCCESS", false},
+    {Status::JX_SDK_LOGINSTATUS_LOGOUT_FAIL, " SDK退出失败", "SDK_LOGOUT_FAIL", false},
+    {Status::JX_SDK_PAYSTATUS_PAY_SUCCESS, " SDK支付成功", "SDK_PAY_SUCCESS", true},
+    {Status::JX_SDK_PAYSTATUS_PAY_FAIL, nullptr, "SDK_PAY_FAIL", true},
+    {Status::JX_SDK_SHARESTATUS_SHARE_SUCCESS, " SDK分享成功", "SDK_SHARE_SUCCESS", false},
+    {Status::JX_SDK_SHARESTATUS_SHARE_FAIL, " SDK分享失败", "SDK_SHARE_FAIL", false},
+    {Status::JX_SDK_AD_SHOW, "广告播放中", "SDK_AD_SHOWING", false},
+    {Status::JX_SDK_AD_CLOSE, "广告关闭", "SDK_AD_CLOSE", false},
+    {Status::JX_SDK_AD_REWARD, "广告播放完成", "SDK_AD_COMPLETE", false},
+};
+
+void DispatchInitResult(Status status) {
+    if (status == Status::JX_SDK_INITSTATUS_INIT_SUCCESS) {
+        engine::Console::Log("send SDK_INIT_SUCCESS");
+        Dispatch("SDK_INIT_SUCCESS");
+    } else {
+        Dispatch("SDK_INIT_FAIL");
+    }
+}
+
+}  // namespace
+
 void VeskGame::OnSdkCompletion(Status status, const char* message) {
-    const bool hasClient = LuaEngine::Instance().IsInit();
     switch (status) {
         case Status::JX_SDK_INITSTATUS_INIT_SUCCESS:
-            engine::Console::Log(" SDK初始化成功");
-            if (!hasClient) {
-                _keptInitResults.push_back(status);
-                return;
-            }
-            engine::Console::Log("send SDK_INIT_SUCCESS");
-            Dispatch("SDK_INIT_SUCCESS");
-            return;
         case Status::JX_SDK_INITSTATUS_INIT_FAIL:
-            engine::Console::Log(" SDK初始化失败");
-            if (!hasClient) {
+            engine::Console::Log(status == Status::JX_SDK_INITSTATUS_INIT_SUCCESS ? " SDK初始化成功" : " SDK初始化失败");
+            if (LuaEngine::Instance().IsInit()) {
+                DispatchInitResult(status);
+            } else {
                 _keptInitResults.push_back(status);
-                return;
             }
-            Dispatch("SDK_INIT_FAIL");
-            return;
-        case Status::JX_SDK_LOGINSTATUS_LOGIN_SUCCESS:
-            engine::Console::Log(" SDK登录成功");
-            Dispatch("SDK_LOGIN_SUCCESS", message);
-            return;
-        case Status::JX_SDK_LOGINSTATUS_LOGIN_FAIL:
-            engine::Console::Log(" SDK登录失败");
-            Dispatch("SDK_LOGIN_FAIL");
-            return;
-        case Status::JX_SDK_LOGINSTATUS_LOGOUT_SUCCESS:
-            engine::Console::Log(" SDK退出成功");
-            Dispatch("SDK_LOGOUT_SUCCESS");
-            platformSDK->Login();
-            return;
-        case Status::JX_SDK_LOGINSTATUS_LOGOUT_FAIL:
-            engine::Console::Log(" SDK退出失败");
-            Dispatch("SDK_LOGOUT_FAIL");
-            return;
-        case Status::JX_SDK_PAYSTATUS_PAY_SUCCESS:
-            engine::Console::Log(" SDK支付成功");
-            Dispatch("SDK_PAY_SUCCESS", message);
-            return;
-        case Status::JX_SDK_PAYSTATUS_PAY_FAIL:
-            engine::Console::Log(" SDK支付失败" + std::to_string(Jx::SDK::Interface::JxSDK::currentOrderId));
-            Dispatch("SDK_PAY_FAIL", message);
-            return;
-        case Status::JX_SDK_SHARESTATUS_SHARE_SUCCESS:
-            engine::Console::Log(" SDK分享成功");
-            Dispatch("SDK_SHARE_SUCCESS");
-            return;
-        case Status::JX_SDK_SHARESTATUS_SHARE_FAIL:
-            engine::Console::Log(" SDK分享失败");
-            Dispatch("SDK_SHARE_FAIL");
             return;
         case Status::JX_SDK_EXIT_FINISH:
             engine::Console::Log("退出完成");
@@ -164,36 +158,30 @@ void VeskGame::OnSdkCompletion(Status status, const char* message) {
             platformSDK->Release();
             engine::Application::Quit();
             return;
-        case Status::JX_SDK_AD_SHOW:
-            engine::Console::Log("广告播放中");
-            Dispatch("SDK_AD_SHOWING");
-            return;
-        case Status::JX_SDK_AD_CLOSE:
-            engine::Console::Log("广告关闭");
-            Dispatch("SDK_AD_CLOSE");
-            return;
-        case Status::JX_SDK_AD_REWARD:
-            engine::Console::Log("广告播放完成");
-            Dispatch("SDK_AD_COMPLETE");
-            return;
-        case Status::JX_SDK_LOGINSTATUS_REALNAMEAUTH_SUCCESS:
-        case Status::JX_SDK_LOGINSTATUS_BINDPHONE_SUCCESS:
-        case Status::JX_SDK_CURRENTCY:
-            return;
+        case Status::JX_SDK_PAYSTATUS_PAY_FAIL:
+            engine::Console::Log(" SDK支付失败" + std::to_string(Jx::SDK::Interface::JxSDK::currentOrderId));
+            break;
+        default:
+            break;
     }
+    for (const SdkEvent& e : kSdkEvents) {
+        if (e.status != status) continue;
+        if (e.consoleText) engine::Console::Log(e.consoleText);
+        if (e.withMessage) {
+            Dispatch(e.event, message);
+        } else {
+            Dispatch(e.event);
+        }
+        if (status == Status::JX_SDK_LOGINSTATUS_LOGOUT_SUCCESS) platformSDK->Login();
+        return;
+    }
+    // 6, 7 and 14 are not the game entry's.
 }
 
 void VeskGame::DispatchKeptInitResults() {
     std::vector<Status> kept;
     kept.swap(_keptInitResults);
-    for (Status status : kept) {
-        if (status == Status::JX_SDK_INITSTATUS_INIT_SUCCESS) {
-            engine::Console::Log("send SDK_INIT_SUCCESS");
-            Dispatch("SDK_INIT_SUCCESS");
-        } else {
-            Dispatch("SDK_INIT_FAIL");
-        }
-    }
+    for (Status status : kept) DispatchInitResult(status);
 }
 
 void VeskGame::OnPreloadComplete() {

@@ -247,11 +247,44 @@ TEST_F(StartUpChain, SdkResultsBecomeScriptEventsBeforeAndAfterTheClientExists) 
                                           "event SDK_LOGIN_SUCCESS token-1", "event SDK_PAY_FAIL"));
     EXPECT_TRUE(harness->Console().Contains(engine::LogType::Log, "send SDK_INIT_SUCCESS"));
 
+    // A logout tells the scripts and starts a new login at once.
+    Trace::lines.clear();
+    JxSDK::PlatformLoginCompletion(PlatformSDKLoginStatus::PLATFORMSDKLOGINSTATUS_LOGOUT_SUCCESS, nullptr);
+    Settle(2);
+    EXPECT_THAT(Trace::lines, ElementsAre("event SDK_LOGOUT_SUCCESS"));
+    EXPECT_TRUE(harness->Console().Contains(engine::LogType::Log, "JxSDK Login"));
+
     // An exit request releases the SDK and quits without a script event.
     Trace::lines.clear();
     entry->GetComponent<VeskGame>()->OnSdkCompletion(VeskGame::Status::JX_SDK_SHOW_EXIT, nullptr);
     EXPECT_TRUE(Trace::lines.empty());
     EXPECT_TRUE(harness->GetEngine().QuitRequested());
+}
+
+TEST_F(StartUpChain, DestroyingTheEntryWhileTheUpdateWaitsStopsItsRoutines) {
+    engine::testing::HttpFault slow;
+    slow.delaySeconds = 2;
+    server.Http().SetFault("/router", slow);
+    Boot();
+    ASSERT_TRUE(harness->RunUntil([this] { return std::count(codes.begin(), codes.end(), "10201") > 0; }, 600));
+    engine::Object::Destroy(entry);
+    Settle(5);
+    EXPECT_EQ(Qy::SystemConfig::main.Get(), nullptr);
+    Settle(200);
+    EXPECT_THAT(codes, testing::Not(testing::Contains("10407")));
+}
+
+TEST_F(StartUpChain, QuitTearsTheRuntimeDownAndClosesTheOneLogFileLast) {
+    Boot();
+    ASSERT_TRUE(RunToMain());
+    Trace::lines.clear();
+    harness->GetEngine().Quit();
+    EXPECT_THAT(Trace::lines, ElementsAre("quit"));
+    size_t files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(harness->PersistentPath()) / "logs")) {
+        files += e.is_regular_file() ? 1 : 0;
+    }
+    EXPECT_EQ(files, 1u) << "a line logged after the log closed would open a second file";
 }
 
 TEST(VeskGamePreload, ProgressMovesTheBarBetweenThirtyAndEightyPercent) {

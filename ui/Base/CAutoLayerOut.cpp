@@ -32,28 +32,6 @@ void CAutoLayerOut::CacheReference() {
     _referenceFitter = reference ? reference->GetGameObject()->GetComponent<engine::ContentSizeFitter>() : nullptr;
 }
 
-RectTransform* CAutoLayerOut::SelfTransform() {
-    if (!_selfTransform) _selfTransform = dynamic_cast<RectTransform*>(GetTransform());
-    return _selfTransform.Get();
-}
-
-Vector2 CAutoLayerOut::Size() {
-    RectTransform* self = SelfTransform();
-    return self ? ::VeskUI::RectSize(*self) : Vector2();
-}
-
-void CAutoLayerOut::SetSize(const Vector2& value) {
-    if (RectTransform* self = SelfTransform()) ::VeskUI::SetRectSize(*self, value);
-}
-
-float CAutoLayerOut::Width() { return Size().x; }
-
-void CAutoLayerOut::SetWidth(float value) { SetSize({value, Height()}); }
-
-float CAutoLayerOut::Height() { return Size().y; }
-
-void CAutoLayerOut::SetHeight(float value) { SetSize({Width(), value}); }
-
 Vector2 CAutoLayerOut::ReferenceSize() const {
     const RectTransform* reference = _referenceTrans.Get();
     return reference ? ::VeskUI::RectSize(*reference) : Vector2();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "ui/Base/RectSizedComponent.h"
 #include "engine/core/Math.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
@@ -17,7 +18,7 @@ namespace Assets::Plugins::VeskUI::Base {
 // Keeps its own height (or width) equal to a reference rect's plus an extra amount. A reference
 // text sized by its content-size fitter counts with its preferred size, which is ahead of the rect
 // until the layout pass has run.
-class CAutoLayerOut : public engine::Component {
+class CAutoLayerOut : public RectSizedComponent {
 public:
     enum class CAutoType : int32_t { Height = 1, Width = 2 };
 
@@ -28,12 +29,6 @@ public:
     engine::RectTransform* ReferenceTrans() const { return _referenceTrans.Get(); }
     void SetReferenceTrans(engine::RectTransform* value);
 
-    float Width();
-    void SetWidth(float value);
-    float Height();
-    void SetHeight(float value);
-    engine::Vector2 Size();
-    void SetSize(const engine::Vector2& value);
     // The reference rect's size; zero without a reference.
     engine::Vector2 ReferenceSize() const;
     void SetReferenceSize(const engine::Vector2& value);
@@ -44,7 +39,6 @@ public:
     float GetReferenceWidth() const;
     float GetReferenceHeight() const;
     void Check();
-    engine::RectTransform* SelfTransform();
 
     void Awake() override;
     void Update() override { Check(); }
@@ -61,7 +55,6 @@ private:
     float _referenceHeight = -1;
     float _referenceWidth = -1;
     float _extra = 0;
-    engine::Ref<engine::RectTransform> _selfTransform;
     engine::Ref<engine::ContentSizeFitter> _selfFitter;
 };
 

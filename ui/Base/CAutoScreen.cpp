@@ -13,28 +13,6 @@ using engine::RectTransform;
 using engine::Vector2;
 using engine::Vector3;
 
-RectTransform* CAutoScreen::SelfTransform() {
-    if (!_selfTransform) _selfTransform = dynamic_cast<RectTransform*>(GetTransform());
-    return _selfTransform.Get();
-}
-
-Vector2 CAutoScreen::Size() {
-    RectTransform* self = SelfTransform();
-    return self ? ::VeskUI::RectSize(*self) : Vector2();
-}
-
-void CAutoScreen::SetSize(const Vector2& value) {
-    if (RectTransform* self = SelfTransform()) ::VeskUI::SetRectSize(*self, value);
-}
-
-float CAutoScreen::Width() { return Size().x; }
-
-void CAutoScreen::SetWidth(float value) { SetSize({value, Height()}); }
-
-float CAutoScreen::Height() { return Size().y; }
-
-void CAutoScreen::SetHeight(float value) { SetSize({Width(), value}); }
-
 Vector3 CAutoScreen::Scale() const { return GetTransform()->LocalScale(); }
 
 void CAutoScreen::SetScale(const Vector3& value) { GetTransform()->SetLocalScale(value); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "ui/Base/RectSizedComponent.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -15,24 +16,17 @@ namespace Assets::Plugins::VeskUI::Base {
 
 // Matches the UI root's size and sits on its centre while staying in its own hierarchy; it
 // follows when its world position moves.
-class CAutoScreen : public engine::Component {
+class CAutoScreen : public RectSizedComponent {
 public:
     virtual void AutoSize();
     void AutoPos();
 
-    float Width();
-    void SetWidth(float value);
-    float Height();
-    void SetHeight(float value);
-    engine::Vector2 Size();
-    void SetSize(const engine::Vector2& value);
     engine::Vector3 Scale() const;
     void SetScale(const engine::Vector3& value);
     // As the component woke.
     float OrgWidth() const { return _orgWidth; }
     float OrgHeight() const { return _orgHeight; }
     const engine::Vector3& OrgScale() const { return _orgScale; }
-    engine::RectTransform* SelfTransform();
 
     void Awake() override;
     void Start() override { AutoSize(); }
@@ -47,7 +41,6 @@ private:
     float _orgHeight = 0;
     engine::Vector3 _orgScale{1, 1, 1};
     engine::Vector3 _lastPos;
-    engine::Ref<engine::RectTransform> _selfTransform;
 };
 
 // Covers the UI root instead of matching it: scales up until neither side falls short of the

@@ -61,18 +61,20 @@ struct HookCase {
     std::string set;
 };
 
+void ClearHooks() {
+    VeskUIAgent::InitLoadProxy(nullptr, nullptr);
+    VeskUIAgent::SetLoadShaderFun(nullptr);
+    VeskUIAgent::SetLogInfo(nullptr);
+    VeskUIAgent::SetPlaySoundFun(nullptr);
+    VeskUIAgent::SetCheckOpenFun(nullptr);
+    VeskUIAgent::SetReleaseAtlasFun(nullptr);
+    VeskUIAgent::SetDisposeFun(nullptr);
+    VeskUIAgent::SetEditorSetDirty(nullptr);
+}
+
 class Agent : public ::testing::Test {
 protected:
-    ~Agent() override {
-        VeskUIAgent::InitLoadProxy(nullptr, nullptr);
-        VeskUIAgent::SetLoadShaderFun(nullptr);
-        VeskUIAgent::SetLogInfo(nullptr);
-        VeskUIAgent::SetPlaySoundFun(nullptr);
-        VeskUIAgent::SetCheckOpenFun(nullptr);
-        VeskUIAgent::SetReleaseAtlasFun(nullptr);
-        VeskUIAgent::SetDisposeFun(nullptr);
-        VeskUIAgent::SetEditorSetDirty(nullptr);
-    }
+    ~Agent() override { ClearHooks(); }
     engine::testing::Harness h;
 };
 
@@ -186,14 +188,7 @@ TEST_F(Agent, EveryOperationIsNeutralWithoutItsHookAndPassesItsArgumentsWithIt) 
         c.install(seen);
         EXPECT_EQ(c.call(), c.set) << c.name << " set";
         // Leave the next case a world without hooks.
-        VeskUIAgent::InitLoadProxy(nullptr, nullptr);
-        VeskUIAgent::SetLoadShaderFun(nullptr);
-        VeskUIAgent::SetLogInfo(nullptr);
-        VeskUIAgent::SetPlaySoundFun(nullptr);
-        VeskUIAgent::SetCheckOpenFun(nullptr);
-        VeskUIAgent::SetReleaseAtlasFun(nullptr);
-        VeskUIAgent::SetDisposeFun(nullptr);
-        VeskUIAgent::SetEditorSetDirty(nullptr);
+        ClearHooks();
     }
 }
 
