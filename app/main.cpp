@@ -55,6 +55,11 @@ public:
         const std::string msg = screen->TxtBottom() ? screen->TxtBottom()->GetText() : "";
         const std::string pct = screen->TxtProgress() ? screen->TxtProgress()->GetText() : "";
         const float bar = screen->ProgressBar() ? screen->ProgressBar()->Value() : 0;
+        if (!_shown) {
+            _shown = true;
+            engine::Console::Log("loading screen shown: " +
+                                 (screen->TxtVersion() ? screen->TxtVersion()->GetText() : std::string("(no version line)")));
+        }
         const bool settled = bar == _lastBar;
         _lastBar = bar;
         if (msg == _msg && (pct == _pct || !settled)) return;
@@ -68,6 +73,7 @@ private:
     std::string _msg;
     std::string _pct;
     float _lastBar = -1;
+    bool _shown = false;
 };
 
 int32_t SystemUtcOffsetMinutes() {

@@ -171,6 +171,7 @@ TEST_F(StartUpChain, BootsFromTheFirstFrameToTheScriptsMain) {
     EXPECT_THAT(codes, ElementsAre("10101", "10102", "10201", "10402", "10103", "10202", "10404", "10405", "10406",
                                    "10407"));
     EXPECT_EQ(Trace::Count("main"), 1);
+    EXPECT_TRUE(harness->Console().Contains(engine::LogType::Log, "开始lua的main"));
     EXPECT_THAT(Trace::lines, testing::Contains("globals userdata userdata userdata"));
     ASSERT_NE(entry->GetTransform()->Find("LuaEngineClient"), nullptr);
     EXPECT_NE(entry->GetComponent<VeskGame>(), nullptr);
