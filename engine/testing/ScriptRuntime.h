@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,5 +21,27 @@ inline std::unique_ptr<lua::LuaRuntime> NewScriptRuntime(reflect::Registry& regi
     options.hooks.error = [&errors](std::string_view message) { errors.emplace_back(message); };
     return std::make_unique<lua::LuaRuntime>(std::move(options));
 }
+
+// A test's own registry and runtime, with the calls script tests make. Derive from it after the
+// fixture's world, so the runtime goes before the engine it may use.
+class ScriptFixture {
+protected:
+    // After the test has registered its types.
+    void StartRuntime() { runtime = NewScriptRuntime(registry, errors); }
+    bool Run(std::string_view code) { return runtime->DoString(code, "=test"); }
+    template <class T>
+    std::optional<T> Global(std::string_view name) {
+        return runtime->GetTable("_G").Get<T>(name);
+    }
+    std::string AllErrors() const {
+        std::string all;
+        for (const std::string& e : errors) all += e + "\n";
+        return all;
+    }
+
+    reflect::Registry registry;
+    std::vector<std::string> errors;
+    std::unique_ptr<lua::LuaRuntime> runtime;
+};
 
 }  // namespace engine::testing

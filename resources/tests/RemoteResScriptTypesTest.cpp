@@ -17,33 +17,21 @@ namespace {
 using restest::RemoteResWorld;
 
 // Scripts driving the background downloads through the binding.
-class RemoteResScripts : public RemoteResWorld {
+class RemoteResScripts : public RemoteResWorld, protected engine::testing::ScriptFixture {
 protected:
+    // The Lua run, not the world's frames.
+    using engine::testing::ScriptFixture::Run;
+
     void SetUp() override {
         RemoteResWorld::SetUp();
         engine::reflect::RegisterEngineCoreTypes(registry);
         Qy::Loader::RegisterRemoteResScriptTypes(registry);
-        runtime = engine::testing::NewScriptRuntime(registry, errors);
+        StartRuntime();
     }
     void TearDown() override {
         runtime.reset();
         RemoteResWorld::TearDown();
     }
-
-    bool Run(std::string_view code) { return runtime->DoString(code, "=test"); }
-    template <class T>
-    std::optional<T> Global(std::string_view name) {
-        return runtime->GetTable("_G").Get<T>(name);
-    }
-    std::string Errors() const {
-        std::string all;
-        for (const std::string& e : errors) all += e + "\n";
-        return all;
-    }
-
-    engine::reflect::Registry registry;
-    std::unique_ptr<engine::lua::LuaRuntime> runtime;
-    std::vector<std::string> errors;
 };
 
 TEST_F(RemoteResScripts, AScriptBuildsStartsPausesAndResumesTheQueue) {
@@ -60,7 +48,7 @@ TEST_F(RemoteResScripts, AScriptBuildsStartsPausesAndResumesTheQueue) {
         assert(G.IsExists("ui/a.ab") == false)
         built = false
         G.initRemoteDown(function() built = true end)
-    )")) << Errors();
+    )")) << AllErrors();
     ASSERT_TRUE(RunUntil([this] { return Global<bool>("built") == true; }));
     ASSERT_TRUE(Run(R"(
         local G = Qy.Loader.GlobalRes
@@ -68,19 +56,19 @@ TEST_F(RemoteResScripts, AScriptBuildsStartsPausesAndResumesTheQueue) {
         G.StartLoad(function() finished = finished + 1 end, function(p) reports[#reports + 1] = p end)
         G.PauseDown()
         paused = G.IsPause()
-    )")) << Errors();
+    )")) << AllErrors();
     EXPECT_EQ(Global<bool>("paused"), true);
     ASSERT_TRUE(RunUntil([this] { return HttpMassLoader::inUse.empty() && server.RequestCount() == 1; }));
     h.Step(1.0f / 60, 20);
     EXPECT_EQ(server.RequestCount(), 1u);
-    ASSERT_TRUE(Run("Qy.Loader.GlobalRes.RestartDown()")) << Errors();
+    ASSERT_TRUE(Run("Qy.Loader.GlobalRes.RestartDown()")) << AllErrors();
     ASSERT_TRUE(RunUntil([this] { return Global<int>("finished") == 1; }));
     ASSERT_TRUE(Run(R"(
         assert(#reports == 2 and reports[1] == 0.5 and reports[2] == 1, tostring(reports[1]))
         assert(Qy.Loader.GlobalRes.IsExists("ui/b.ab"))
         assert(Qy.Loader.GlobalRes.GetAbFilePath("ui/b.ab"):sub(-8) == "/ui/b.ab")
-    )")) << Errors();
-    EXPECT_TRUE(errors.empty()) << Errors();
+    )")) << AllErrors();
+    EXPECT_TRUE(errors.empty()) << AllErrors();
 }
 
 }  // namespace

@@ -18,33 +18,22 @@
 
 namespace {
 
-class UiScripts : public uitest::UiWorld {
+class UiScripts : public uitest::UiWorld, protected engine::testing::ScriptFixture {
 protected:
+    // The Lua run, not the world's frames.
+    using engine::testing::ScriptFixture::Run;
+
     UiScripts() {
         engine::reflect::RegisterEngineCoreTypes(registry);
         Qy::Loader::RegisterResourcesScriptTypes(registry);
         Qy::RegisterUiScriptTypes(registry);
-        runtime = engine::testing::NewScriptRuntime(registry, errors);
+        StartRuntime();
     }
     ~UiScripts() override {
         VeskUIAgent::InitLoadProxy(nullptr, nullptr);
         VeskUIAgent::SetCheckOpenFun(nullptr);
         VeskUIAgent::SetPlaySoundFun(nullptr);
     }
-    bool Run(std::string_view code) { return runtime->DoString(code, "=test"); }
-    template <class T>
-    std::optional<T> Global(std::string_view name) {
-        return runtime->GetTable("_G").Get<T>(name);
-    }
-    std::string AllErrors() const {
-        std::string all;
-        for (const std::string& e : errors) all += e + "\n";
-        return all;
-    }
-
-    engine::reflect::Registry registry;
-    std::vector<std::string> errors;
-    std::unique_ptr<engine::lua::LuaRuntime> runtime;
 };
 
 TEST_F(UiScripts, HooksSetByTheScriptsAnswerNativeCallsAndGoQuietWithTheirRuntime) {
