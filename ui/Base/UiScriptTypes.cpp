@@ -11,6 +11,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Registry.h"
+#include "engine/reflect/ScriptCall.h"
+#include "engine/reflect/Value.h"
 #include "ui/Base/AudioRoot.h"
 #include "ui/Base/CAutoLayerOut.h"
 #include "ui/Base/CAutoScreen.h"
@@ -87,7 +89,19 @@ void RegisterAgent(reflect::Registry& registry) {
         .StaticMethod("SetPlaySoundFun",
                       [](VeskUIAgent::PlaySoundFun function) { VeskUIAgent::SetPlaySoundFun(std::move(function)); })
         .StaticMethod("SetCheckOpenFun",
-                      [](VeskUIAgent::CheckOpenFun fun) { VeskUIAgent::SetCheckOpenFun(std::move(fun)); })
+                      [](std::shared_ptr<engine::reflect::ScriptFunction> fun) {
+                          if (!fun) {
+                              VeskUIAgent::SetCheckOpenFun(nullptr);
+                              return;
+                          }
+                          VeskUIAgent::SetCheckOpenFun([fun](const std::string& key, CTabNavigation* tabNav) {
+                              // A check whose runtime is gone counts as no check: open, as when unset.
+                              if (!fun->IsAlive()) return true;
+                              const engine::reflect::Value args[] = {engine::reflect::Value::From(key),
+                                                                     engine::reflect::Value::From(tabNav)};
+                              return fun->Call(args).ToBool();
+                          });
+                      })
         .StaticMethod(
             "SetReleaseAtlasFun",
             [](VeskUIAgent::ReleaseAtlasFun function) { VeskUIAgent::SetReleaseAtlasFun(std::move(function)); })

@@ -63,7 +63,7 @@ TEST_F(UiScripts, HooksSetByTheScriptsAnswerNativeCallsAndGoQuietWithTheirRuntim
 
     runtime->Dispose();
     VeskUIAgent::PlaySound("after");
-    EXPECT_FALSE(VeskUIAgent::CheckOpen("Open", tabNav)) << "a dead runtime's check answers the default";
+    EXPECT_TRUE(VeskUIAgent::CheckOpen("Shut", tabNav)) << "a dead runtime's check counts as none: open";
     EXPECT_TRUE(errors.empty()) << AllErrors();
 }
 
