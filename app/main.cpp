@@ -52,8 +52,10 @@ public:
     void Frame() {
         const Qy::FirstLoading* screen = Qy::FirstLoading::Current();
         if (!screen || !screen->Obj() || !screen->Obj()->ActiveSelf()) return;
-        const std::string msg = screen->TxtBottom() ? screen->TxtBottom()->GetText() : "";
-        const std::string pct = screen->TxtProgress() ? screen->TxtProgress()->GetText() : "";
+        static const std::string kNone;
+        // Read in place each frame; copied only when they change.
+        const std::string& msg = screen->TxtBottom() ? screen->TxtBottom()->GetText() : kNone;
+        const std::string& pct = screen->TxtProgress() ? screen->TxtProgress()->GetText() : kNone;
         const float bar = screen->ProgressBar() ? screen->ProgressBar()->Value() : 0;
         if (!_shown) {
             _shown = true;

@@ -5,20 +5,9 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/core/TextAnchor.h"
 
 namespace engine {
-
-enum class TextAnchor : int32_t {
-    UpperLeft = 0,
-    UpperCenter = 1,
-    UpperRight = 2,
-    MiddleLeft = 3,
-    MiddleCenter = 4,
-    MiddleRight = 5,
-    LowerLeft = 6,
-    LowerCenter = 7,
-    LowerRight = 8,
-};
 
 struct GUIStyleState {
     Color textColor = Color::White();

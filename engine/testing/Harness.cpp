@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 namespace engine::testing {
 
@@ -50,6 +51,16 @@ bool Harness::RunUntil(const std::function<bool()>& condition, int maxFrames, st
         Step(dt);
     }
     return condition();
+}
+
+bool Harness::PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds wallClockCap) {
+    const auto deadline = std::chrono::steady_clock::now() + wallClockCap;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        Step(0.0f);
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 void Harness::Restart() {

@@ -36,6 +36,10 @@ public:
     // Steps until the condition holds; false when maxFrames or the wall-clock cap ran out first.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames = 600,
                   std::chrono::milliseconds wallClockCap = std::chrono::seconds(10), float dt = 1.0f / 60);
+    // Steps frames without advancing engine time until the condition holds, yielding between them, so
+    // only real work (sockets, threads) can make it true; false when the wall-clock cap runs out.
+    bool PumpUntil(const std::function<bool()>& condition,
+                   std::chrono::milliseconds wallClockCap = std::chrono::seconds(10));
     // Quits the engine and starts a new one on the same folders, as an application restart does.
     void Restart();
 

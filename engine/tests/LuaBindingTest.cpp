@@ -16,6 +16,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/reflect/ScriptJson.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/ScriptRuntime.h"
 
 namespace {
 
@@ -128,13 +129,17 @@ void RegisterTypes(Registry& r) {
     r.Class<Thing>("GlobalThing");
 }
 
-class LuaBind : public ::testing::Test {
+class LuaBind : public ::testing::Test, protected engine::testing::ScriptFixture {
 protected:
+    using engine::testing::ScriptFixture::Run;
+
     LuaBind() {
         RegisterTypes(registry);
         runtime = Make();
         Bag::s_made = 0;
     }
+    // The runtime goes before the engine it may use.
+    ~LuaBind() override { runtime.reset(); }
 
     std::unique_ptr<LuaRuntime> Make() {
         LuaRuntimeOptions options;
@@ -149,22 +154,8 @@ protected:
         return std::make_unique<LuaRuntime>(std::move(options));
     }
 
-    bool Run(std::string_view code) { return runtime->DoString(code, "=test"); }
-    template <class T>
-    std::optional<T> Global(std::string_view name) {
-        return runtime->GetTable("_G").Get<T>(name);
-    }
-    std::string AllErrors() const {
-        std::string all;
-        for (const std::string& e : errors) all += e + "\n";
-        return all;
-    }
-
     engine::testing::Harness harness;
-    Registry registry;
-    std::unique_ptr<LuaRuntime> runtime;
     std::vector<std::string> printed;
-    std::vector<std::string> errors;
     std::map<std::string, std::string> sources;
 };
 

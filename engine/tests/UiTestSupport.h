@@ -20,17 +20,22 @@ inline engine::testing::HarnessOptions Screen(int32_t width, int32_t height) {
     return options;
 }
 
+// An object with a rect transform under `parent` (a root without one).
+inline engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent = nullptr,
+                                       engine::Vector2 size = {100, 100}) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    auto* rect = go->AddComponent<engine::RectTransform>();
+    if (parent) rect->SetParent(parent, false);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
 struct UiTest : ::testing::Test {
     engine::testing::Harness h{Screen(1920, 1080)};
 
-    // An object with a rect transform under `parent` (a root without one).
     static engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent = nullptr,
                                            engine::Vector2 size = {100, 100}) {
-        engine::GameObject* go = engine::GameObject::Create(name);
-        auto* rect = go->AddComponent<engine::RectTransform>();
-        if (parent) rect->SetParent(parent, false);
-        rect->SetSizeDelta(size);
-        return rect;
+        return uitest::MakeRect(name, parent, size);
     }
     template <class T>
     static T* Add(engine::RectTransform* rect) {

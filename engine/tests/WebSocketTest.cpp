@@ -67,15 +67,7 @@ Bytes Pattern(size_t size) {
 class WebSocketTest : public ::testing::Test {
 protected:
     // Steps frames without advancing engine time until the condition holds (the wall clock is the cap).
-    bool Pump(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            h.Step(0.0f);
-            std::this_thread::yield();
-        }
-        return true;
-    }
+    bool Pump(const std::function<bool()>& condition) { return h.PumpUntil(condition); }
 
     WsServer server;  // first: outlives the engine's connections
     engine::testing::Harness h;

@@ -22,38 +22,28 @@ using Assets::Plugins::Scripts::Comlib::LogLevel;
 using Assets::Plugins::Scripts::Comlib::LogShowType;
 using Assets::Plugins::Scripts::Comlib::Tools::ByteArray;
 
-class FoundationScripts : public ::testing::Test {
+class FoundationScripts : public ::testing::Test, protected engine::testing::ScriptFixture {
 protected:
+    using engine::testing::ScriptFixture::Run;
+
     FoundationScripts() {
         engine::reflect::RegisterEngineCoreTypes(registry);
         Qy::RegisterFoundationScriptTypes(registry);
-        runtime = engine::testing::NewScriptRuntime(registry, errors);
+        StartRuntime();
         GLog::SetLogLevel(LogShowType::Editor, LogLevel::None);
         GLog::SetLogLevel(LogShowType::WriteFile, LogLevel::None);
         GLog::SetLogLevel(LogShowType::GameConsole, LogLevel::All);
     }
     ~FoundationScripts() override {
+        // The runtime goes before the engine it may use.
+        runtime.reset();
         GLog::SetAttackDebugConsoleLog(nullptr);
         GLog::SetGetLuaTraceback(nullptr);
         GLog::InitLog();
         Qy::LoopManager::Dispose();
     }
 
-    bool Run(std::string_view code) { return runtime->DoString(code, "=test"); }
-    template <class T>
-    std::optional<T> Global(std::string_view name) {
-        return runtime->GetTable("_G").Get<T>(name);
-    }
-    std::string AllErrors() const {
-        std::string all;
-        for (const std::string& e : errors) all += e + "\n";
-        return all;
-    }
-
     engine::testing::Harness harness;
-    engine::reflect::Registry registry;
-    std::unique_ptr<engine::lua::LuaRuntime> runtime;
-    std::vector<std::string> errors;
 };
 
 // Lines may be logged on any thread; the script's sink only ever runs on the main thread.

@@ -39,15 +39,7 @@ protected:
     }
 
     // Steps frames without advancing engine time until the condition holds (the wall clock is the cap).
-    bool Pump(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            h.Step(0.0f);
-            std::this_thread::yield();
-        }
-        return true;
-    }
+    bool Pump(const std::function<bool()>& condition) { return h.PumpUntil(condition); }
 
     // How many console lines hold the text.
     size_t ConsoleCount(std::string_view text) {

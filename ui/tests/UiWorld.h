@@ -8,19 +8,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
+#include "engine/tests/UiTestSupport.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/Base/UIRoot.h"
 
 namespace uitest {
-
-inline engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent = nullptr,
-                                       engine::Vector2 size = {100, 100}) {
-    engine::GameObject* go = engine::GameObject::Create(name);
-    auto* rect = go->AddComponent<engine::RectTransform>();
-    if (parent) rect->SetParent(parent, false);
-    rect->SetSizeDelta(size);
-    return rect;
-}
 
 inline engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
     return MakeRect(name, parent->GetTransform())->GetGameObject();
