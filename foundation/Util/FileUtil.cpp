@@ -205,6 +205,7 @@ engine::Routine FileUtil::ReadFileStrWithStandardPath(std::string path, std::fun
     const std::string resolved = ResolvePackagedPath(path);
     if (resolved.find("://") != std::string::npos) {
         auto request = engine::WebRequest::Get(resolved);
+        request->AllowFileUrls();  // a packaged file: reading it is the job
         request->Send();
         co_await request;
         if (request->Result() == engine::WebResult::Success) {
