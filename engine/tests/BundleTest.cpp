@@ -274,6 +274,39 @@ TEST_F(Bundle, DamagedPayloadIsCaughtByItsChecksum) {
     EXPECT_TRUE(Logged(LogType::Error, "is damaged"));
 }
 
+TEST_F(Bundle, ASizeThePackedBytesCannotHoldFailsWithoutTakingTheMemory) {
+    const std::string good = ReadFile(
+        Write(BundleFixture("ui/lying.ab").AddText("Note", "a short note").AddAsset("Pic", "texture", "stored bytes")));
+    struct Case {
+        const char* file;   // the entry whose headers lie
+        const char* asset;  // the asset then loaded, none for the index
+        const char* error;
+    };
+    const Case cases[] = {
+        {"bundle.json", nullptr, "could not be loaded: not a bundle: bundle.json is damaged: its size of 1073741808"},
+        {"assets/Note.text", "Note", "Note could not be loaded: assets/Note.text is damaged: its size of 1073741808"},
+        {"assets/Pic.texture", "Pic", "Pic could not be loaded: assets/Pic.texture is damaged: its size of 1073741808"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string lying = good;
+        ASSERT_TRUE(assettest::ClaimSize(lying, c.file, 0x3FFFFFF0));
+        const fs::path path = dir.Path() / "ui/lying.ab";
+        WriteFile(path, lying);
+        const assettest::InChild load = assettest::RunInChild([&] {
+            h.Console().Clear();
+            const std::shared_ptr<AssetBundle> bundle = AssetBundle::LoadFromFile(path.string());
+            if (bundle.operator bool() != (c.asset != nullptr)) return std::string("opened or refused wrongly");
+            if (bundle && bundle->LoadAsset(c.asset)) return std::string("loaded");
+            const std::vector<engine::ConsoleEntry> logged = h.Console().Entries();
+            return logged.empty() ? std::string("no error") : logged.back().message;
+        });
+        EXPECT_THAT(load.result, ::testing::HasSubstr(c.error));
+        EXPECT_GE(load.peakGrowth, 0);
+        EXPECT_LT(load.peakGrowth, int64_t{8} << 20);
+    }
+}
+
 TEST_F(Bundle, ManifestListsDirectAndAllDependencies) {
     const std::string path =
         engine::testing::WriteManifestBundle(dir.Path(), {
