@@ -17,11 +17,13 @@ namespace {
 using Json = nlohmann::ordered_json;
 using SecretList = std::vector<std::string>;
 
-// Copied on write: every log line of every thread reads the list, and it changes a few times per run.
+// Copied on write: every log line of every thread reads the list, and it changes a few times per
+// run. A reader may still hold any list once published, so each is kept to the end of the process;
+// there are as many as there were distinct secrets.
 struct Secrets {
     std::mutex writeMutex;
-    std::atomic<std::shared_ptr<const SecretList>> list{std::make_shared<const SecretList>()};
-    std::atomic<bool> any{false};
+    std::vector<std::unique_ptr<const SecretList>> published;
+    std::atomic<const SecretList*> current{nullptr};
 };
 
 // Never destroyed: threads may still log while static destructors run.
@@ -63,21 +65,21 @@ void LogRedact::AddSecret(std::string_view value) {
     if (value.empty()) return;
     Secrets& s = TheSecrets();
     std::lock_guard lock(s.writeMutex);
-    const std::shared_ptr<const SecretList> old = s.list.load();
-    if (std::find(old->begin(), old->end(), value) != old->end()) return;
-    auto next = std::make_shared<SecretList>(*old);
+    const SecretList* old = s.current.load(std::memory_order_relaxed);
+    if (old && std::find(old->begin(), old->end(), value) != old->end()) return;
+    auto next = old ? std::make_unique<SecretList>(*old) : std::make_unique<SecretList>();
     next->emplace_back(value);
     // Longest first, so a secret that holds a shorter one is masked whole.
     std::stable_sort(next->begin(), next->end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    s.list.store(std::move(next));
-    s.any.store(true, std::memory_order_release);
+    s.current.store(next.get(), std::memory_order_release);
+    s.published.push_back(std::move(next));
 }
 
-bool LogRedact::HasSecrets() { return TheSecrets().any.load(std::memory_order_acquire); }
+bool LogRedact::HasSecrets() { return TheSecrets().current.load(std::memory_order_acquire) != nullptr; }
 
 bool LogRedact::MaskSecretsInto(std::string_view text, std::string& out) {
-    if (!HasSecrets()) return false;
-    const std::shared_ptr<const SecretList> secrets = TheSecrets().list.load();
+    const SecretList* secrets = TheSecrets().current.load(std::memory_order_acquire);
+    if (!secrets) return false;
     const auto found = std::find_if(secrets->begin(), secrets->end(),
                                     [text](const std::string& s) { return text.find(s) != std::string_view::npos; });
     if (found == secrets->end()) return false;
