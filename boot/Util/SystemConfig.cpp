@@ -8,13 +8,14 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
-#include "engine/core/DiskWrite.h"
 #include "engine/core/Clock.h"
+#include "engine/core/DiskWrite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
 #include "foundation/Comlib/Exceptions.h"
 #include "foundation/Comlib/GLog.h"
 #include "foundation/Util/JsonUtil.h"
+#include "foundation/Util/LogRedact.h"
 
 namespace Qy {
 
@@ -220,6 +221,7 @@ void SystemConfig::Init(const std::string& syscfg) {
     // 1. The built-in document.
     _sysCfgJd = ParseObject(syscfg);
     APP_SECRET = GetSysCfg("APP_SECRET");
+    for (const char* key : kSecretSettings) LogRedact::AddSecret(GetSysCfg(key));
 
     // 2. The per-install document, or a first install.
     const fs::path extPath(ExtSyscfgPath);

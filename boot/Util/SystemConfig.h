@@ -20,6 +20,9 @@ public:
     static int32_t APP_ID;
     // The application key sent with reports; read from "syscfg" ("APP_SECRET"), never logged.
     static std::string APP_SECRET;
+    // The built-in settings whose values are keys: Init registers them with LogRedact, so no log
+    // line shows them, whatever the build.
+    static constexpr const char* kSecretSettings[] = {"APP_SECRET", "ClientApiKey"};
     static std::string veskGameLib;
     static std::string veskGameLibForIos;
     static std::string FirstLib;

@@ -4,10 +4,14 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "boot/Util/SystemConfig.h"
@@ -50,6 +54,10 @@ inline engine::testing::HarnessOptions WorldOptions() {
 // device facts, and a host for the HTTP utility's routines.
 class NetWorld : public ::testing::Test {
 protected:
+    NetWorld() = default;
+    // A world on an engine of other facts (a development build).
+    explicit NetWorld(engine::testing::HarnessOptions options) : h(std::move(options)) {}
+
     void SetUp() override {
         Qy::LoopManager::Dispose();
         Assets::Plugins::Scripts::Comlib::GLog::InitLog();
@@ -125,6 +133,22 @@ protected:
             if (entry.message.find(text) != std::string::npos) ++n;
         }
         return n;
+    }
+
+    // Everything this run's log files hold, <persistent>/logs/<day>/<time>.txt. Android writes its
+    // lines on the pool: releasing the writer waits for them (a later line opens a new one).
+    std::string LogFileText() {
+        namespace fs = std::filesystem;
+        Assets::Plugins::Scripts::Comlib::GLog::ReleaseLog();
+        std::string text;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(fs::path(h.PersistentPath()) / "logs", ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (!it->is_regular_file()) continue;
+            std::ifstream in(it->path(), std::ios::binary);
+            text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return text;
     }
 
     engine::testing::HttpServer server;  // first: outlives the engine and its connections
