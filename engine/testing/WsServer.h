@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/WaitCaps.h"
+
 namespace engine::testing {
 
 struct WsServerOptions {
@@ -68,7 +70,7 @@ public:
 
     // Blocks until the condition holds, checking it each time the server's state changes; false
     // after the cap. The condition may call this server's readers.
-    bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds cap = std::chrono::seconds(10));
+    bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds cap = kWallClockCap);
 
     // Closes every connection and joins the server's thread. Safe twice.
     void Stop();

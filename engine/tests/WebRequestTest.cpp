@@ -40,9 +40,6 @@ using engine::testing::HttpServerOptions;
 using Request = std::shared_ptr<WebRequest>;
 namespace fs = std::filesystem;
 
-constexpr auto kCap = std::chrono::seconds(5);
-constexpr int kFrameCap = 100'000'000;  // frames are cheap: the wall-clock cap is the real bound
-
 // Bytes with zeros and every byte value in them, different at every position of a period.
 std::string Pattern(size_t size) {
     std::string bytes(size, '\0');
@@ -65,14 +62,12 @@ class WebRequestTest : public ::testing::Test {
 protected:
     // Steps frames until every request is done; false when the cap ran out first.
     bool RunUntilDone(std::initializer_list<Request> requests) {
-        return h.RunUntil(
-            [&] {
-                for (const Request& r : requests) {
-                    if (!r->IsDone()) return false;
-                }
-                return true;
-            },
-            kFrameCap, kCap);
+        return h.RunUntil([&] {
+            for (const Request& r : requests) {
+                if (!r->IsDone()) return false;
+            }
+            return true;
+        });
     }
     std::shared_ptr<WebRequest> Fetch(Request request) {
         request->Send();
@@ -335,7 +330,7 @@ TEST_F(WebRequestTest, AbortStopsARunningRequest) {
     int completions = 0;
     get->OnCompleted([&](engine::AsyncOperation&) { ++completions; });
     get->Send();
-    ASSERT_TRUE(h.RunUntil([&] { return get->DownloadedBytes() > 0; }, kFrameCap, kCap));
+    ASSERT_TRUE(h.RunUntil([&] { return get->DownloadedBytes() > 0; }));
     get->Abort();
     EXPECT_EQ(get->Result(), WebResult::ConnectionError);
     EXPECT_EQ(get->Error(), "Request aborted");
@@ -430,18 +425,16 @@ TEST_F(WebRequestTest, ProgressAndDownloadedBytesGrowOverFrames) {
     std::set<int64_t> partial;
     int64_t last = 0;
     bool monotonic = true;
-    ASSERT_TRUE(h.RunUntil(
-        [&] {
-            const int64_t bytes = get->DownloadedBytes();
-            monotonic = monotonic && bytes >= last;
-            last = bytes;
-            if (!get->IsDone() && bytes > 0 && bytes < kSize) {
-                partial.insert(bytes);
-                EXPECT_FLOAT_EQ(get->Progress(), static_cast<float>(bytes) / kSize);
-            }
-            return get->IsDone();
-        },
-        kFrameCap, kCap));
+    ASSERT_TRUE(h.RunUntil([&] {
+        const int64_t bytes = get->DownloadedBytes();
+        monotonic = monotonic && bytes >= last;
+        last = bytes;
+        if (!get->IsDone() && bytes > 0 && bytes < kSize) {
+            partial.insert(bytes);
+            EXPECT_FLOAT_EQ(get->Progress(), static_cast<float>(bytes) / kSize);
+        }
+        return get->IsDone();
+    }));
     EXPECT_TRUE(monotonic);
     EXPECT_GE(partial.size(), 3u);
     EXPECT_EQ(get->DownloadedBytes(), kSize);
@@ -498,7 +491,7 @@ TEST_F(WebRequestTest, RoutineAwaitsARequest) {
     std::string text;
     Component* host = GameObject::Create("host")->AddComponent<Component>();
     host->StartCoroutine(FetchText(WebRequest::Get(server.Url("/greeting")), text));
-    ASSERT_TRUE(h.RunUntil([&] { return text.starts_with("hello") || text.starts_with("failed"); }, kFrameCap, kCap));
+    ASSERT_TRUE(h.RunUntil([&] { return text.starts_with("hello") || text.starts_with("failed"); }));
     EXPECT_EQ(text, "hello from the server");
 }
 
@@ -535,7 +528,7 @@ TEST_F(WebRequestTest, CompletionCallbackMayDisposeItsRequestAndStartAnother) {
         second = WebRequest::Get(server.Url("/two"))->Send();
     });
     first->Send();
-    ASSERT_TRUE(h.RunUntil([&] { return second && second->IsDone(); }, kFrameCap, kCap));
+    ASSERT_TRUE(h.RunUntil([&] { return second && second->IsDone(); }));
     EXPECT_EQ(first->Text(), "one");  // results outlive the transfer
     EXPECT_EQ(second->Text(), "two");
     EXPECT_THROW(first->Send(), std::logic_error);
@@ -567,7 +560,7 @@ TEST(WebRequestQuit, QuitWithRequestsInFlightAbandonsThem) {
         for (const Request& r : {streaming, waiting, owned}) {
             r->OnCompleted([&](engine::AsyncOperation&) { ++completions; });
         }
-        ASSERT_TRUE(h.RunUntil([&] { return streaming->DownloadedBytes() > 0; }, kFrameCap, kCap));
+        ASSERT_TRUE(h.RunUntil([&] { return streaming->DownloadedBytes() > 0; }));
         h.GetEngine().Quit();
         afterQuit = WebRequest::Get(server.Url("/stream"));
         afterQuit->Send();
