@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -262,7 +264,7 @@ TEST_F(WebRequestTest, TimesOutTheWholeRequest) {
     server.ServeBytes("/trickle", Pattern(64 * 1024));
     server.SetFault("/trickle", HttpFault{.chunkBytes = 1024, .chunkDelaySeconds = 0.1});
     Request trickle = WebRequest::Get(server.Url("/trickle"));
-    trickle->SetTimeout(0.3);
+    trickle->SetTimeout(1);  // the first piece comes at once, the last after 6.3 s
     Fetch(trickle);
     EXPECT_EQ(trickle->Result(), WebResult::ConnectionError);
     EXPECT_EQ(trickle->Error(), "Request timeout");
@@ -420,7 +422,8 @@ TEST_F(WebRequestTest, DownloadToFileTruncatesOrAppends) {
 TEST_F(WebRequestTest, ProgressAndDownloadedBytesGrowOverFrames) {
     constexpr int64_t kSize = 64 * 1024;
     server.ServeBytes("/slow.bin", Pattern(kSize));
-    server.SetFault("/slow.bin", HttpFault{.chunkBytes = 8 * 1024, .chunkDelaySeconds = 0.03});
+    // Pauses long enough that even a starved main thread looks in between pieces several times.
+    server.SetFault("/slow.bin", HttpFault{.chunkBytes = 8 * 1024, .chunkDelaySeconds = 0.1});
     Request get = WebRequest::Get(server.Url("/slow.bin"))->Send();
     std::set<int64_t> partial;
     int64_t last = 0;
@@ -461,8 +464,6 @@ TEST_F(WebRequestTest, ReadsFileAddresses) {
 }
 
 TEST_F(WebRequestTest, PerHostLimitKeepsRequestsFromOverlapping) {
-    server.ServeBytes("/slow", "done");
-    server.SetFault("/slow", HttpFault{.delaySeconds = 0.3});
     WebManager& web = WebManager::Of(h.GetEngine());
     EXPECT_EQ(web.MaxConnectionsPerHost(), 6);
     // With the default limit the two overlap, so a limit of one is what keeps them apart.
@@ -470,8 +471,19 @@ TEST_F(WebRequestTest, PerHostLimitKeepsRequestsFromOverlapping) {
         SCOPED_TRACE(limit);
         web.SetMaxConnectionsPerHost(limit);
         HttpServer fresh;  // a fresh peak count, and no connections kept from the last round
-        fresh.ServeBytes("/slow", "done");
-        fresh.SetFault("/slow", HttpFault{.delaySeconds = 0.3});
+        // An answer waits for the other request to arrive: however late it comes when both may run, and
+        // long enough for one that broke the limit of one to show.
+        std::mutex mutex;
+        std::condition_variable arrival;
+        int arrived = 0;
+        const auto wait = limit == 1 ? std::chrono::milliseconds(300) : engine::testing::kWallClockCap;
+        fresh.Handle("GET", "/slow", [&](const HttpRequestRecord&) {
+            std::unique_lock lock(mutex);
+            ++arrived;
+            arrival.notify_all();
+            arrival.wait_for(lock, wait, [&] { return arrived >= 2; });
+            return HttpReply{200, {}, "done"};
+        });
         Request a = WebRequest::Get(fresh.Url("/slow"))->Send();
         Request b = WebRequest::Get(fresh.Url("/slow"))->Send();
         ASSERT_TRUE(RunUntilDone({a, b}));
