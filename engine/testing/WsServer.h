@@ -46,7 +46,8 @@ public:
     // Connections accepted from now on are held open and never answered.
     void SetStallHandshake(bool stall);
 
-    // To every open connection (handshake done), in the order asked.
+    // To every open connection (its handshake answered, even if the answer is still being written), in the
+    // order asked.
     void SendText(std::string text);
     void SendBinary(std::vector<uint8_t> bytes);
     void SendEmpty() { SendBinary({}); }
