@@ -31,9 +31,6 @@ namespace nettest {
 
 using json = nlohmann::ordered_json;
 
-inline constexpr auto kWallCap = std::chrono::seconds(10);
-inline constexpr int kFrameCap = 100'000'000;  // frames are cheap: the wall-clock cap is the bound
-
 // The settings' secrets, which must never reach a log line.
 inline constexpr const char* kAppSecret = "AppSecret16Chars";
 inline constexpr const char* kSignKey = "K3yForSigning16c";
@@ -106,7 +103,7 @@ protected:
     }
 
     // Steps frames until the condition holds.
-    bool RunUntil(const std::function<bool()>& condition) { return h.RunUntil(condition, kFrameCap, kWallCap); }
+    bool RunUntil(const std::function<bool()>& condition) { return h.RunUntil(condition); }
 
     // Steps until n requests arrived and the client holds none open; exactly n must have come.
     void ExpectRequests(size_t n) {

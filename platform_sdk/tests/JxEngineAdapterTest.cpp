@@ -154,7 +154,7 @@ protected:
     }
     bool RunUntil(const std::function<bool()>& condition) {
         // Frames are cheap: the wall clock bounds the wait.
-        return h.RunUntil(condition, 100'000'000, std::chrono::seconds(10));
+        return h.RunUntil(condition);
     }
     bool Login() {
         JxSDK::Instance()->Login();

@@ -163,7 +163,7 @@ protected:
         AppUpdateMgr::Instance().CheckUpdate([this] { ++seen.entered; });
     }
     // Runs the update until it entered the game or the condition says it stopped.
-    bool RunUntil(const std::function<bool()>& done) { return h.RunUntil(done, 100'000, std::chrono::seconds(20)); }
+    bool RunUntil(const std::function<bool()>& done) { return h.RunUntil(done); }
     bool RunToEnter() {
         return RunUntil([this] { return seen.entered > 0; });
     }

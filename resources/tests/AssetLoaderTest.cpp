@@ -93,7 +93,8 @@ TEST_F(Loading, ATemplateComesBackInstantiatedWithItsDependenciesCountedThenSwep
     EXPECT_FALSE(common->IsNil());   // the dependency waits for the sweep
     const float released = Now();
 
-    ASSERT_TRUE(h.RunUntil([] { return ResPool::GetAssetVoCount() == 0; }, 2000, std::chrono::seconds(10), 0.25f));
+    ASSERT_TRUE(
+        h.RunUntil([] { return ResPool::GetAssetVoCount() == 0; }, 2000, engine::testing::kWallClockCap, 0.25f));
     EXPECT_GE(ResPool::lastTime - released, 5.0f);
     EXPECT_TRUE(common->IsNil());
     EXPECT_TRUE(engine::AssetBundle::GetAllLoadedAssetBundles().empty());

@@ -172,12 +172,12 @@ TEST_F(Pool, SweepDestroysEachHandleAtTheFirstSweepPastItsAge) {
     constexpr float dt = 0.25f;
     const auto sweepOnce = [&] {
         const float before = ResPool::lastTime;
-        ASSERT_TRUE(h.RunUntil([&] { return ResPool::lastTime != before; }, 1000, std::chrono::seconds(10), dt));
+        ASSERT_TRUE(h.RunUntil([&] { return ResPool::lastTime != before; }, 1000, engine::testing::kWallClockCap, dt));
     };
     Bind("ui/anchor.ab", LoadType::KEEP);  // registers the sweep
     sweepOnce();
     const float s0 = ResPool::lastTime;
-    h.RunUntil([&] { return Now() >= s0 + 7; }, 1000, std::chrono::seconds(10), dt);
+    h.RunUntil([&] { return Now() >= s0 + 7; }, 1000, engine::testing::kWallClockCap, dt);
 
     struct Case {
         std::string name;
@@ -199,10 +199,10 @@ TEST_F(Pool, SweepDestroysEachHandleAtTheFirstSweepPastItsAge) {
     auto heldMap = Bind("maps/held.ab");
     held->AddCount();
     heldMap->AddCount();
-    h.RunUntil([&] { return Now() >= s0 + 14; }, 1000, std::chrono::seconds(10), dt);
+    h.RunUntil([&] { return Now() >= s0 + 14; }, 1000, engine::testing::kWallClockCap, dt);
     held->Release();
     cases.push_back({"ui/held.ab", LoadType::DEFAULT, 5, Now()});
-    h.RunUntil([&] { return Now() >= s0 + 16.5f; }, 1000, std::chrono::seconds(10), dt);
+    h.RunUntil([&] { return Now() >= s0 + 16.5f; }, 1000, engine::testing::kWallClockCap, dt);
     heldMap->Release();
     cases.push_back({"maps/held.ab", LoadType::DEFAULT, 3, Now()});
 
