@@ -577,6 +577,11 @@ TEST_F(LuaPb, RejectsWrongTypesWithTheFieldsPath) {
         {"pb.decode('game.Hero', '\\255\\255\\255')", "data is not a valid game.Hero message"},
         {"pb.decode('game.Legacy', '')", "game.Legacy is missing required fields: id"},
         {"pb.decode('game.Hero')", "string expected"},
+        // Deeper than encoding goes: the table would not encode again.
+        {"local b = ''; for i = 1, 70 do local n = #b; "
+         "b = '\\10' .. (n < 128 and string.char(n) or string.char(n % 128 + 128, math.floor(n / 128))) .. b end; "
+         "pb.decode('game.Node', b)",
+         "pb.decode: messages nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         EXPECT_NE(Fails(c.code).find(c.message), std::string::npos) << c.code << " -> " << Run(c.code);
@@ -588,6 +593,9 @@ TEST_F(LuaPb, RejectsWrongTypesWithTheFieldsPath) {
             assert(ok or err:find "not a valid game.Hero", err)
         end
         assert(pb.decode("game.Hero", bytes).weapon.label == "long sword", "the module still works after errors")
+        local deepest = {}
+        for i = 1, 64 do deepest = { next = deepest } end
+        assert(pb.decode("game.Node", pb.encode("game.Node", deepest)), "as deep as encoding goes decodes")
     )lua"),
               "");
 }
