@@ -91,10 +91,19 @@ local wide = 2 ^ 53
 local function same(a, b, path)
     if type(a) ~= type(b) then error(path .. ": " .. type(a) .. " ~= " .. type(b), 0) end
     if type(a) == "table" then
-        for k, v in pairs(a) do same(v, b[k], path .. "." .. tostring(k)) end
-        for k in pairs(b) do
-            if a[k] == nil then error(path .. "." .. tostring(k) .. " is extra", 0) end
+        -- A table key is a new table after a round trip: those entries are only counted.
+        local ka, kb = 0, 0
+        for k, v in pairs(a) do
+            if type(k) == "table" then ka = ka + 1 else same(v, b[k], path .. "." .. tostring(k)) end
         end
+        for k in pairs(b) do
+            if type(k) == "table" then
+                kb = kb + 1
+            elseif a[k] == nil then
+                error(path .. "." .. tostring(k) .. " is extra", 0)
+            end
+        end
+        if ka ~= kb then error(path .. ": " .. ka .. " ~= " .. kb .. " table keys", 0) end
     elseif a ~= b and not (a ~= a and b ~= b) then
         error(path .. ": " .. tostring(a) .. " ~= " .. tostring(b), 0)
     end
