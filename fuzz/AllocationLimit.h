@@ -48,8 +48,9 @@ private:
     }
     static void OnMalloc(const volatile void*, size_t size) {
         if (size > Limit()) {
-            std::fprintf(stderr, "property broken: one allocation of %zu bytes, over the limit of %zu\n", size,
-                         Limit());
+            const size_t limit = Limit();
+            Limit() = SIZE_MAX;  // the report may allocate
+            std::fprintf(stderr, "property broken: one allocation of %zu bytes, over the limit of %zu\n", size, limit);
             std::abort();
         }
     }
