@@ -189,6 +189,7 @@ void AssetLoader::LoadUITexturePcDebug(const std::string& resName, ItemCallBack 
 
 engine::Routine AssetLoader::LoadTextureRoutine(std::string path, ItemCallBack callBack) {
     auto request = engine::WebRequest::Get("file://" + path);
+    request->AllowFileUrls();
     request->Send();
     co_await request;
     std::string error = request->Error();

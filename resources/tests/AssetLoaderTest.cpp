@@ -12,6 +12,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Registry.h"
+#include "engine/testing/HttpServer.h"
 #include "engine/testing/TestImages.h"
 #include "resources/Loader/AssetLoader.h"
 #include "resources/Loader/AssetLoaderUtil.h"
@@ -339,28 +340,33 @@ TEST_F(Loading, LooseDebugTexturesFollowThePathRule) {
 }
 
 TEST_F(Loading, HeadImagesAreDownloadedIntoTextures) {
-    const fs::path file = PackOut().parent_path() / "head.png";
-    {
-        const auto png = engine::testing::EncodePng(4, 4, {1, 1, 1, 255});
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                    static_cast<std::streamsize>(png.size()));
-    }
-    const std::string url = "file://" + file.string();
+    engine::testing::HttpServer server;
+    server.ServeBytes("/head.png", engine::testing::EncodePng(4, 4, {1, 1, 1, 255}), "image/png");
+    const std::string url = server.Url("/head.png");
     std::shared_ptr<engine::Texture2D> got;
     std::string gotUrl;
     AssetLoader::LoadHeadImage(url, [&](const std::string& u, std::shared_ptr<engine::Texture2D> t) {
         gotUrl = u;
         got = std::move(t);
     });
-    ASSERT_TRUE(h.RunUntil([&] { return got != nullptr; }));
+    ASSERT_TRUE(h.PumpUntil([&] { return got != nullptr; }));
     EXPECT_EQ(gotUrl, url);
     EXPECT_EQ(got->Width(), 4);
 
-    const std::string missing = "file://" + (PackOut().parent_path() / "none.png").string();
-    bool called = false;
-    AssetLoader::LoadHeadImage(missing, [&called](const std::string&, std::shared_ptr<engine::Texture2D>) { called = true; });
-    ASSERT_TRUE(h.RunUntil([&] { return Logged(engine::LogType::Log, "图片url加载失败：" + missing + "/ERROR/"); }));
-    EXPECT_FALSE(called);
+    // A missing image, and a file address: an image address comes from outside, so it never reads
+    // the filesystem.
+    const fs::path file = PackOut().parent_path() / "head.png";
+    {
+        const auto png = engine::testing::EncodePng(4, 4, {1, 1, 1, 255});
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                    static_cast<std::streamsize>(png.size()));
+    }
+    for (const std::string& bad : {server.Url("/none.png"), "file://" + file.string()}) {
+        bool called = false;
+        AssetLoader::LoadHeadImage(bad, [&called](const std::string&, std::shared_ptr<engine::Texture2D>) { called = true; });
+        ASSERT_TRUE(h.PumpUntil([&] { return Logged(engine::LogType::Log, "图片url加载失败：" + bad + "/ERROR/"); }));
+        EXPECT_FALSE(called);
+    }
 }
 
 TEST_F(Loading, LooseResourceBuildsOpenNothing) {

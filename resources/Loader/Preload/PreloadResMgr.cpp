@@ -119,6 +119,7 @@ engine::Routine PreloadResMgr::LoadLuaList(PreloadResMgr* self, Session session)
         std::string failure;
         if (resolved.find("://") != std::string::npos) {
             auto request = engine::WebRequest::Get(resolved);
+            request->AllowFileUrls();
             request->Send();
             co_await request;
             if (!IsCurrent(self, session)) co_return;
