@@ -204,6 +204,15 @@ TEST_F(ZipExtractorTest, ADamagedEntryLeavesNoFileUnderItsName) {
     EXPECT_THAT(Tree(Target()), ElementsAre("a.txt"));
 }
 
+// "sub/.." stays inside but names the target itself: the write fails, and the target stays.
+TEST_F(ZipExtractorTest, AFileEntryNamingTheTargetFailsWithoutTouchingIt) {
+    BuildZip(Archive(), {{"sub/..", "x"}});
+    const ZipExtractResult result = ZipExtractor::ExtractFile(Archive().string(), Target().string());
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.error, HasSubstr("Cannot write zip entry \"sub/..\""));
+    EXPECT_TRUE(fs::is_directory(Target()));
+}
+
 TEST_F(ZipExtractorTest, ExtractsFromMemoryAndReportsBadArchives) {
     const std::vector<uint8_t> bytes = ZipBytes(Root() / "scratch.zip", {{"m/one.txt", "one"}});
     ZipExtractResult result = ZipExtractor::ExtractMemory(bytes, Target().string());

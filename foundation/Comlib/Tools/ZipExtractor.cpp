@@ -86,7 +86,12 @@ bool WriteEntry(zip_t* archive, zip_uint64_t index, const std::string& name, con
         result.error = "Cannot read zip entry \"" + name + "\": " + zip_strerror(archive);
         return false;
     }
+    const std::string cannotWrite = "Cannot write zip entry \"" + name + "\" to " + destination.string();
     std::ofstream out(destination, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        result.error = cannotWrite;  // nothing made: the destination may be a folder, even the target
+        return false;
+    }
     const auto fail = [&](std::string error) {
         out.close();
         std::error_code ignored;
@@ -94,8 +99,6 @@ bool WriteEntry(zip_t* archive, zip_uint64_t index, const std::string& name, con
         result.error = std::move(error);
         return false;
     };
-    const std::string cannotWrite = "Cannot write zip entry \"" + name + "\" to " + destination.string();
-    if (!out) return fail(cannotWrite);
     std::array<char, ZipExtractor::kWriteChunkBytes> chunk;
     for (;;) {
         const zip_int64_t read = zip_fread(entry.get(), chunk.data(), chunk.size());
