@@ -1,5 +1,6 @@
 // The bundle loader: 1,000 small bundles with a dependency tree of depth 4 loaded through AssetLoader against plain
-// reads of the same files, one pool sweep at three pool sizes, and the memory 1,000 held bundles take.
+// reads of the same files, one pool sweep at three pool sizes, the memory 1,000 held bundles take, and a
+// dependency manifest read and walked at two sizes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -16,6 +17,7 @@
 #include "bench/SummaryReporter.h"
 #include "boot/Util/SystemConfig.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetBundleManifest.h"
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -62,8 +64,8 @@ public:
         const std::string payload(512, 'x');
         for (int i = 0; i < kBundles; ++i) {
             const std::string name = BundleName(i);
-            const std::string path = engine::testing::BundleFixture(name).AddText("b" + std::to_string(i), payload)
-                                         .WriteTo(packOut);
+            const std::string path =
+                engine::testing::BundleFixture(name).AddText("b" + std::to_string(i), payload).WriteTo(packOut);
             paths.push_back(path);
             onDisk += fs::file_size(path);
             deps[name] = i == 0 ? std::vector<std::string>{} : std::vector<std::string>{BundleName((i - 1) / kFanOut)};
@@ -208,6 +210,39 @@ void BM_HoldBundlesMemory(benchmark::State& state) {
     state.counters["disk_bytes"] = g_memory.diskBytes;
 }
 
+// A chain: b0 needs B1.AB, which needs B2.AB, ..., each dependency written in another case than its bundle.
+std::string ChainManifest(int64_t bundles) {
+    std::string text = R"({"bundles": {)";
+    for (int64_t i = 0; i < bundles; ++i) {
+        if (i > 0) text += ", ";
+        text += "\"ui/chain/b" + std::to_string(i) + ".ab\": {\"deps\": [";
+        if (i + 1 < bundles) text += "\"UI/Chain/B" + std::to_string(i + 1) + ".AB\"";
+        text += "]}";
+    }
+    return text + "}}";
+}
+
+// The manifest read from its text, then every bundle's dependencies walked from the head of the chain.
+void BM_LoadAndWalkManifest(benchmark::State& state) {
+    TheWorld();  // the engine the manifest is tracked by
+    const std::string text = ChainManifest(state.range(0));
+    for (auto _ : state) {
+        std::string error;
+        const auto manifest = engine::AssetBundleManifest::FromJson("res.ab", text, error);
+        if (!manifest ||
+            manifest->GetAllDependencies("ui/chain/b0.ab").size() + 1 != static_cast<size_t>(state.range(0))) {
+            state.SkipWithError("the manifest did not read or walk");
+            break;
+        }
+        state.PauseTiming();
+        engine::Object::DestroyImmediate(manifest.get());
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["per_bundle"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadBundlesThroughAssetLoader)->Unit(benchmark::kMillisecond);
@@ -215,6 +250,7 @@ BENCHMARK(BM_ReadFilesPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SweepNothingDue)->Arg(1'000)->Arg(10'000)->Arg(100'000);
 BENCHMARK(BM_SweepAllDue)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Iterations(20)->Repetitions(3);
 BENCHMARK(BM_HoldBundlesMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndWalkManifest)->Arg(2'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     using vesk::bench::SummaryReporter;
@@ -223,9 +259,10 @@ int main(int argc, char** argv) {
         const double loader = r.Best("BM_LoadBundlesThroughAssetLoader");
         const double plain = r.Best("BM_ReadFilesPlain");
         if (loader > 0 && plain > 0) {
-            std::printf("1,000 bundles through AssetLoader: %.2f ms (%.1f us each), plain read: %.2f ms, ratio %.2fx "
-                        "(target <= 3x)\n",
-                        loader, loader * 1000 / kBundles, plain, loader / plain);
+            std::printf(
+                "1,000 bundles through AssetLoader: %.2f ms (%.1f us each), plain read: %.2f ms, ratio %.2fx "
+                "(target <= 3x)\n",
+                loader, loader * 1000 / kBundles, plain, loader / plain);
         }
     };
     const auto sweep = [](const SummaryReporter& r) {
@@ -244,7 +281,18 @@ int main(int argc, char** argv) {
                         g_memory.heapBytes / 1024, g_memory.diskBytes / 1024, g_memory.heapBytes / g_memory.diskBytes);
         }
     };
-    const int status = vesk::bench::RunWithSummaries(argc, argv, {load, sweep, memory});
+    const auto manifest = [](const SummaryReporter& r) {
+        // Milliseconds per run, over the bundles of the run.
+        const double small = r.Best("BM_LoadAndWalkManifest/2000") * 1e6 / 2'000;
+        const double large = r.Best("BM_LoadAndWalkManifest/200000") * 1e6 / 200'000;
+        if (small > 0 && large > 0) {
+            std::printf(
+                "manifest read and walked, per bundle: 2,000: %.0f ns, 200,000: %.0f ns, ratio %.2fx "
+                "(target <= 2x)\n",
+                small, large, large / small);
+        }
+    };
+    const int status = vesk::bench::RunWithSummaries(argc, argv, {load, sweep, memory, manifest});
     g_world.reset();
     return status;
 }

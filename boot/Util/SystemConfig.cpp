@@ -8,6 +8,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/core/DiskWrite.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
@@ -175,19 +176,8 @@ void SetAside(const fs::path& path, const std::string& why) {
 void WriteAtomically(const fs::path& path, const std::string& text) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    fs::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) throw IOException("cannot write " + temp.string());
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        throw IOException("cannot replace " + path.string());
-    }
+    std::string error;
+    if (!engine::DiskWrite::WriteAtomic(path.string(), text, &error)) throw IOException(error);
 }
 
 }  // namespace

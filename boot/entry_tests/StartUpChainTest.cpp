@@ -19,6 +19,7 @@
 #include "boot/Util/SystemConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/lua/LuaRuntime.h"
 #include "engine/reflect/Registry.h"
 #include "engine/testing/BundleFixture.h"
 #include "engine/testing/Harness.h"
@@ -228,6 +229,33 @@ TEST_F(StartUpChain, AReloadQuitsTheOldRuntimeBeforeTheNewMain) {
     ASSERT_TRUE(RunToMain());
     Settle();
     EXPECT_THAT(Trace::lines, ElementsAre("quit", "main", "globals userdata userdata userdata"));
+}
+
+TEST_F(StartUpChain, AReloginRunsTheNewRuntimeOnTheScriptsOfTheBundles) {
+    // Main needs a module of a second bundle: each bundle is given up once the first runtime has read it.
+    zipfixture::WriteFile(Assets() / "config/preload.json",
+                          R"({"ui": [], "shader": [], "effects": [], "lua": ["lua", "modules_bag"]})");
+    engine::testing::WriteManifestBundle(Assets(), {{"luascript64/lua.ab", {}}, {"luascript64/modules_bag.ab", {}}});
+    engine::testing::BundleFixture("luascript64/lua.ab")
+        .AddText("Main", std::string(kMain) + "require \"Modules.Bag.BagView\"\n")
+        .AddText("Dispatcher", kDispatcher)
+        .WriteTo(Assets());
+    engine::testing::BundleFixture("luascript64/modules_bag.ab")
+        .AddText("BagView", R"(StartUpTest.Trace.Add("bag view " .. type(Dispatcher)))")
+        .WriteTo(Assets());
+    Boot();
+    ASSERT_TRUE(RunToMain());
+    Settle();
+    EXPECT_FALSE(Qy::Loader::ResPool::GetAsset("luascript64/modules_bag.ab")) << "given up once read";
+    Trace::lines.clear();
+
+    // The scripts' relogin, called by the first runtime.
+    LuaEngine::Instance().luaTranslator()->DoString("Script.LuaBind.Join.LuaUtil.ReLogin()", "=relogin");
+    ASSERT_TRUE(RunToMain());
+    Settle();
+    EXPECT_THAT(Trace::lines, ElementsAre("quit", "bag view table", "main", "globals userdata userdata userdata"));
+    LuaEngine::Instance().DoDispatcher("AFTER");
+    EXPECT_EQ(Trace::lines.back(), "event AFTER");
 }
 
 TEST_F(StartUpChain, SdkResultsBecomeScriptEventsBeforeAndAfterTheClientExists) {

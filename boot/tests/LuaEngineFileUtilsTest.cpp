@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -122,6 +124,20 @@ TEST(LuaLooseFiles, ReadFromTheScriptFolder) {
     EXPECT_EQ(reader.ReadFile("Common/Util"), "return 'util'") << "loose files are read from disk each time";
     EXPECT_EQ(reader.ReadFile("Common/Missing"), std::nullopt);
     EXPECT_EQ(reader.FindFileError("Common/Missing"), world.scripts.Str() + "/Common/Missing.lua");
+}
+
+TEST(LuaLooseFiles, AnEmptyScriptFolderIsRefusedNotReadFromTheRoot) {
+    HostWorld world;
+    Qy::SystemConfig::LuaFilePath = "";
+    // A script that would exist at "/" + name + ".lua" if the root were asked.
+    const std::filesystem::path rooted = std::filesystem::temp_directory_path() / "vesk-rooted-script.lua";
+    std::ofstream(rooted) << "return 'from the root'";
+    const std::string name = rooted.parent_path().relative_path().string() + "/vesk-rooted-script";
+    LuaEngineFileUtils reader;
+    EXPECT_EQ(reader.ReadFile(name), std::nullopt);
+    std::filesystem::remove(rooted);
+    EXPECT_TRUE(world.harness.Console().Contains(engine::LogType::Error,
+                                                 "loose script " + name + " not read: no script folder is configured"));
 }
 
 std::vector<uint8_t> PackedBlock(const std::vector<std::pair<std::string, int32_t>>& entries, const std::string& fill) {

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boot/LuaBind/Join/LuaBindLogger.h"
@@ -195,7 +197,7 @@ TEST_F(LuaHost, AReloadQuitsTheOldRuntimeBeforeTheNewOneRunsMainOnce) {
     EXPECT_EQ(Trace::lines.back(), "AFTER:1:nil");
 }
 
-TEST_F(LuaHost, ReloginClearsThePoolAndReloadWaitsForThePreload) {
+TEST_F(LuaHost, ReloginAndReloadWaitForThePreloadAndReloginClearsThePoolLast) {
     std::vector<std::string> services;
     LuaHostHooks& hooks = LuaHostHooks::Slots();
     hooks.showLoading = [&] { services.push_back("show"); };
@@ -207,19 +209,37 @@ TEST_F(LuaHost, ReloginClearsThePoolAndReloadWaitsForThePreload) {
         preloadDone = std::move(done);
     };
     Start();
-    LuaUtil::LuaRelogin();
-    world.harness.Step(0.2f, 3);
-    EXPECT_THAT(services, ElementsAre("show", "clear", "sdk"));
-    EXPECT_THAT(Events(), ElementsAre("quit"));
+    struct Case {
+        std::function<void()> request;
+        std::vector<std::string> afterPreload;
+    };
+    const std::vector<Case> cases = {
+        {&LuaUtil::LuaRelogin, {"clear", "sdk"}},
+        {&LuaUtil::LuaReload, {"sdk"}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        services.clear();
+        Trace::lines.clear();
+        cases[i].request();
+        world.harness.Step(0.2f, 3);
+        EXPECT_THAT(services, ElementsAre("show", "preload"));
+        EXPECT_TRUE(Events().empty()) << "no reload before the preload completes";
+        services.clear();
+        std::exchange(preloadDone, nullptr)();
+        world.harness.Step(1.0f / 60, 2);
+        EXPECT_EQ(services, cases[i].afterPreload);
+        EXPECT_THAT(Trace::lines, ElementsAre("quit", "file", "main"));
+    }
+
+    // Without a preload, at once.
+    hooks.startPreload = nullptr;
     services.clear();
-    LuaUtil::LuaReload();
-    world.harness.Step(0.2f, 3);
-    EXPECT_THAT(services, ElementsAre("show", "preload"));
-    EXPECT_THAT(Events(), ElementsAre("quit")) << "no reload before the preload completes";
-    preloadDone();
+    Trace::lines.clear();
+    LuaUtil::ReLogin();
     world.harness.Step(1.0f / 60, 2);
-    EXPECT_THAT(Events(), ElementsAre("quit", "quit"));
-    EXPECT_EQ(Trace::lines.back(), "main");
+    EXPECT_THAT(services, ElementsAre("show", "clear", "sdk"));
+    EXPECT_THAT(Trace::lines, ElementsAre("quit", "file", "main"));
 }
 
 TEST_F(LuaHost, TeardownCallsOnApplicationQuitFirstAndOnlyOnce) {

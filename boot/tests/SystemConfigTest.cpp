@@ -7,6 +7,7 @@
 
 #include "boot/Util/SystemConfig.h"
 #include "engine/core/Prefs.h"
+#include "engine/testing/DiskBudget.h"
 #include "engine/testing/Harness.h"
 #include "foundation/Comlib/Exceptions.h"
 
@@ -189,6 +190,24 @@ TEST_F(Config, WritesAreWholeAndTheSecretIsNeverLogged) {
     for (const auto& line : h->Console().Entries()) {
         EXPECT_EQ(line.message.find("s3cr3tK3y"), std::string::npos) << line.message;
     }
+}
+
+TEST_F(Config, AFullDiskKeepsThePerInstallFileAndTheChangeForTheNextSave) {
+    SystemConfig::Init(BaseSyscfg().dump());
+    SystemConfig::SaveExtCfg("deviceId", "dev-1");
+    SystemConfig::SaveExtCfg();
+    const std::string before = ReadAll(ExtPath());
+    SystemConfig::SaveExtCfg("deviceId", "dev-2");
+    {
+        const engine::testing::DiskBudget full(8);
+        EXPECT_THROW(SystemConfig::SaveExtCfg(), Qy::IOException);
+    }
+    EXPECT_EQ(ReadAll(ExtPath()), before);
+    for (const auto& entry : fs::directory_iterator(h->PersistentPath())) {
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+    SystemConfig::SaveExtCfg();
+    EXPECT_EQ(ReadAll(ExtPath()), "{\"Account\":\"\",\"deviceId\":\"dev-2\"}");
 }
 
 TEST_F(Config, RequiredIntegersStopTheConfigurationStep) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/Asset.h"
@@ -31,12 +32,33 @@ public:
     std::vector<std::string> GetAllDependencies(std::string_view bundle) const;
 
 protected:
-    void ReleaseData() override { _dependencies.clear(); }
+    void ReleaseData() override;
 
 private:
-    const std::vector<std::string>* Find(std::string_view bundle) const;
+    // ASCII case-blind hashing and equality, for sets and maps of bundle names.
+    struct FoldedHash {
+        size_t operator()(std::string_view name) const;
+    };
+    struct FoldedEqual {
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using Deps = std::vector<std::string>;
+    struct Spellings {
+        std::string_view first;  // in name order
+        const Deps* deps;        // the first's
+        bool more;               // other spellings follow, found in _exact
+    };
+    // The spellings of the name ignoring case; null for a bundle the manifest does not list.
+    const Spellings* FindSpellings(std::string_view bundle) const;
+    // The bundle of exactly this name, else the first in name order that matches ignoring case.
+    const Deps* Find(std::string_view bundle) const;
+    const Deps* Find(std::string_view bundle, const Spellings* spellings) const;
 
-    std::map<std::string, std::vector<std::string>> _dependencies;
+    std::map<std::string, Deps> _dependencies;
+    // Views of _dependencies' keys, so that a lookup walks no list: by name ignoring case, and for names spelt in
+    // more than one way, by exact name.
+    std::unordered_map<std::string_view, Spellings, FoldedHash, FoldedEqual> _folded;
+    std::unordered_map<std::string_view, const Deps*> _exact;
 };
 
 }  // namespace engine

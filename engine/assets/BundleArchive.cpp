@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
-
 #include <zlib.h>
 
 #include <algorithm>
@@ -14,9 +13,6 @@
 namespace engine {
 
 namespace {
-
-// Larger entries are refused before anything is allocated: a damaged header may claim any size.
-constexpr zip_uint64_t kMaxEntryBytes = zip_uint64_t{1} << 30;
 
 std::string ErrorText(int code) {
     zip_error_t error;
@@ -48,6 +44,32 @@ constexpr size_t kEndSearch = 0xFFFF + kEndSize + kZip64LocatorSize;
 constexpr uint16_t kUnplainFlags = 0x0001 | 0x0008 | 0x0040 | 0x2000;
 constexpr uint16_t kStored = 0;
 constexpr uint16_t kDeflated = 8;
+
+// Libzip may know methods with no ratio bound; their entries are read in growing steps from this size up.
+constexpr size_t kFirstReadStep = size_t{64} << 10;
+
+// False with `error` set when the entry's size is more than the cap or than its packed bytes can give with its
+// method; `bounded` tells whether the method has such a bound.
+bool CheckClaimedSize(const std::string& name, uint64_t size, uint64_t packed, uint16_t method, bool& bounded,
+                      std::string& error) {
+    if (size > BundleArchive::kMaxEntryBytes) {
+        error = name + " is too large (" + std::to_string(size) + " bytes)";
+        return false;
+    }
+    bounded = method == kStored || method == kDeflated;
+    if (!bounded) return true;
+    // `size` is within the cap, so a product of a smaller `packed` cannot overflow.
+    const bool fits = method == kStored
+                          ? size <= packed
+                          : packed >= BundleArchive::kMaxEntryBytes ||
+                                size <= packed * BundleArchive::kMaxDeflateRatio + BundleArchive::kDeflateSlack;
+    if (!fits) {
+        error = name + " is damaged: its size of " + std::to_string(size) + " bytes is more than its " +
+                std::to_string(packed) + " packed bytes can hold";
+        return false;
+    }
+    return true;
+}
 
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Get32(const uint8_t* p) {
@@ -132,9 +154,15 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(const std::string& path, std:
         }
         done += static_cast<size_t>(n);
     }
-    if (archive->ReadDirectory(size)) {
-        archive->_plain = true;
-        return archive;
+    switch (archive->ReadDirectory(size)) {
+        case Directory::Plain:
+            archive->_plain = true;
+            return archive;
+        case Directory::Inconsistent:
+            error = ErrorText(ZIP_ER_INCONS);
+            return nullptr;
+        case Directory::Other:
+            break;
     }
     archive->_archive = OpenFromMemory(archive->_bytes.get(), size, error);
     if (!archive->_archive) return nullptr;
@@ -145,38 +173,42 @@ BundleArchive::~BundleArchive() {
     if (_archive) zip_discard(_archive);
 }
 
-bool BundleArchive::ReadDirectory(size_t size) {
+BundleArchive::Directory BundleArchive::ReadDirectory(size_t size) {
     const uint8_t* const bytes = _bytes.get();
-    if (size < kEndSize) return false;
+    if (size < kEndSize) return Directory::Other;
     // The end record must close the file, its comment running exactly to the end.
     size_t end = size - kEndSize;
     const size_t searchFrom = size > kEndSearch ? size - kEndSearch : 0;
     for (;; --end) {
         if (Get32(bytes + end) == kEndSignature && end + kEndSize + Get16(bytes + end + 20) == size) break;
-        if (end == searchFrom) return false;
+        if (end == searchFrom) return Directory::Other;
     }
     // libzip weighs every end record it finds; only an archive with one is unambiguous.
     for (const uint8_t* p = bytes + searchFrom; p + 4 <= bytes + size; ++p) {
         p = static_cast<const uint8_t*>(std::memchr(p, 'P', static_cast<size_t>(bytes + size - p)));
         if (!p || p + 4 > bytes + size) break;
-        if (p != bytes + end && Get32(p) == kEndSignature) return false;
+        if (p != bytes + end && Get32(p) == kEndSignature) return Directory::Other;
     }
-    if (end >= kZip64LocatorSize && Get32(bytes + end - kZip64LocatorSize) == kZip64LocatorSignature) return false;
+    if (end >= kZip64LocatorSize && Get32(bytes + end - kZip64LocatorSize) == kZip64LocatorSignature)
+        return Directory::Other;
     const uint16_t disk = Get16(bytes + end + 4);
     const uint16_t directoryDisk = Get16(bytes + end + 6);
     const uint16_t count = Get16(bytes + end + 10);
     const uint32_t directorySize = Get32(bytes + end + 12);
     const uint32_t directoryOffset = Get32(bytes + end + 16);
-    if (disk != 0 || directoryDisk != 0 || Get16(bytes + end + 8) != count || count == 0xFFFF ||
-        directorySize == 0xFFFFFFFF || directoryOffset == 0xFFFFFFFF ||
-        uint64_t{directoryOffset} + directorySize != end) {
-        return false;
+    if (disk != 0 || directoryDisk != 0 || Get16(bytes + end + 8) != count || directorySize == 0xFFFFFFFF ||
+        directoryOffset == 0xFFFFFFFF || uint64_t{directoryOffset} + directorySize != end) {
+        return Directory::Other;
     }
+    // Each record takes kCentralSize bytes at least. libzip would first make room for every claimed entry (65535
+    // too, without a zip64 record), then find the directory short.
+    if (count > directorySize / kCentralSize) return Directory::Inconsistent;
+    if (count == 0xFFFF) return Directory::Other;
     std::vector<Entry> entries;
     entries.reserve(count);
     size_t at = directoryOffset;
     for (uint16_t i = 0; i < count; ++i) {
-        if (at + kCentralSize > end || Get32(bytes + at) != kCentralSignature) return false;
+        if (at + kCentralSize > end || Get32(bytes + at) != kCentralSignature) return Directory::Other;
         const uint8_t* central = bytes + at;
         const uint16_t flags = Get16(central + 8);
         const uint16_t method = Get16(central + 10);
@@ -190,35 +222,36 @@ bool BundleArchive::ReadDirectory(size_t size) {
         if ((flags & kUnplainFlags) != 0 || (method != kStored && method != kDeflated) || nameLength == 0 ||
             extraLength != 0 || Get16(central + 34) != 0 || packedSize == 0xFFFFFFFF || fullSize == 0xFFFFFFFF ||
             localOffset == 0xFFFFFFFF) {
-            return false;
+            return Directory::Other;
         }
         const size_t next = at + kCentralSize + nameLength + commentLength;
-        if (next > end) return false;
+        if (next > end) return Directory::Other;
         const std::string_view name(reinterpret_cast<const char*>(central + kCentralSize), nameLength);
         // Plain ASCII names read the same under every encoding libzip may guess.
-        if (std::any_of(name.begin(), name.end(), [](char c) { return c < 0x20 || c > 0x7E; })) return false;
+        if (std::any_of(name.begin(), name.end(), [](char c) { return c < 0x20 || c > 0x7E; })) return Directory::Other;
         // The local header must agree with the central one, and the data end before the directory.
         const uint64_t dataOffset = uint64_t{localOffset} + kLocalSize + nameLength;
-        if (dataOffset + packedSize > directoryOffset) return false;
+        if (dataOffset + packedSize > directoryOffset) return Directory::Other;
         const uint8_t* local = bytes + localOffset;
         if (Get32(local) != kLocalSignature || Get16(local + 4) > Get16(central + 6) ||
             (Get16(local + 6) & kUnplainFlags) != 0 || Get16(local + 8) != method ||
             Get32(local + 10) != Get32(central + 12) || Get32(local + 14) != crc || Get32(local + 18) != packedSize ||
             Get32(local + 22) != fullSize || Get16(local + 26) != nameLength || Get16(local + 28) != 0 ||
             std::memcmp(local + kLocalSize, name.data(), nameLength) != 0) {
-            return false;
+            return Directory::Other;
         }
-        entries.push_back(Entry{name, crc, packedSize, fullSize, static_cast<uint32_t>(dataOffset), method == kDeflated});
+        entries.push_back(
+            Entry{name, crc, packedSize, fullSize, static_cast<uint32_t>(dataOffset), method == kDeflated});
         at = next;
     }
-    if (at != end) return false;
+    if (at != end) return Directory::Other;
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     // libzip's consistency check refuses two entries of one name.
     for (size_t i = 1; i < entries.size(); ++i) {
-        if (entries[i - 1].name == entries[i].name) return false;
+        if (entries[i - 1].name == entries[i].name) return Directory::Other;
     }
     _entries = std::move(entries);
-    return true;
+    return Directory::Plain;
 }
 
 const BundleArchive::Entry* BundleArchive::FindEntry(std::string_view file) const {
@@ -281,8 +314,9 @@ bool BundleArchive::Read(std::string_view file, std::vector<uint8_t>& out, std::
         error = "the archive has no " + std::string(file);
         return false;
     }
-    if (entry->size > kMaxEntryBytes) {
-        error = std::string(file) + " is too large (" + std::to_string(entry->size) + " bytes)";
+    bool bounded = false;
+    if (!CheckClaimedSize(std::string(file), entry->size, entry->packedSize, entry->deflated ? kDeflated : kStored,
+                          bounded, error)) {
         return false;
     }
     // A damaged entry gets libzip's own verdict and words.
@@ -304,7 +338,10 @@ bool BundleArchive::ReadWithLibzip(std::string_view file, std::vector<uint8_t>& 
         error = name + ": " + zip_strerror(archive);
         return false;
     }
-    if (stat.size > kMaxEntryBytes) {
+    bool bounded = false;
+    if ((stat.valid & ZIP_STAT_COMP_SIZE) && (stat.valid & ZIP_STAT_COMP_METHOD)) {
+        if (!CheckClaimedSize(name, stat.size, stat.comp_size, stat.comp_method, bounded, error)) return false;
+    } else if (stat.size > kMaxEntryBytes) {
         error = name + " is too large (" + std::to_string(stat.size) + " bytes)";
         return false;
     }
@@ -313,10 +350,12 @@ bool BundleArchive::ReadWithLibzip(std::string_view file, std::vector<uint8_t>& 
         error = name + ": " + zip_strerror(archive);
         return false;
     }
-    std::vector<uint8_t> bytes(stat.size);
+    // Without a bound on what the packed bytes give, memory grows with the bytes that really come.
+    std::vector<uint8_t> bytes(bounded ? stat.size : std::min<zip_uint64_t>(stat.size, kFirstReadStep));
     zip_uint64_t done = 0;
     while (done < stat.size) {
-        const zip_int64_t n = zip_fread(entry.get(), bytes.data() + done, stat.size - done);
+        if (done == bytes.size()) bytes.resize(std::min<zip_uint64_t>(stat.size, zip_uint64_t{bytes.size()} * 2));
+        const zip_int64_t n = zip_fread(entry.get(), bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             error = name + " is damaged: " + zip_file_strerror(entry.get());
             return false;

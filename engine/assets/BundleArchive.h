@@ -24,6 +24,14 @@ namespace engine {
 class BundleArchive {
 public:
     static constexpr size_t kMaxInMemoryBytes = size_t{256} << 10;
+    // The most one entry may hold. An entry's sizes are claims of its headers, so before anything is
+    // allocated for it, its size must also be what its packed bytes can give: exactly their number when
+    // stored, at most kMaxDeflateRatio times as many (and kDeflateSlack more) when deflated. Memory for
+    // reading a bundle so stays proportional to the bytes really in it, whatever its headers say.
+    static constexpr uint64_t kMaxEntryBytes = uint64_t{1} << 30;
+    // Deflate's densest code gives a 258-byte match for every two bits.
+    static constexpr uint64_t kMaxDeflateRatio = 1032;
+    static constexpr uint64_t kDeflateSlack = 1024;
 
     // Null with `error` set when the file is missing or not a sound zip archive; `missing` (when given) tells
     // whether that was for want of a regular file at the path.
@@ -33,7 +41,8 @@ public:
     BundleArchive& operator=(const BundleArchive&) = delete;
 
     bool Contains(std::string_view file) const;
-    // False with `error` set when the entry is missing, too large, or its data is damaged.
+    // False with `error` set when the entry is missing, too large, claims more than its packed bytes can
+    // give, or its data is damaged.
     bool Read(std::string_view file, std::vector<uint8_t>& out, std::string& error) const;
 
 private:
@@ -47,8 +56,10 @@ private:
     };
 
     BundleArchive() = default;
-    // The directory of a plain archive (see above) into _entries; false for anything else.
-    bool ReadDirectory(size_t size);
+    enum class Directory { Plain, Other, Inconsistent };
+    // The directory of a plain archive (see above) into _entries; Other for any other archive, Inconsistent for
+    // one that claims more entries than its directory can hold, which libzip refuses as inconsistent.
+    Directory ReadDirectory(size_t size);
     const Entry* FindEntry(std::string_view file) const;
     // The entry's bytes when they inflate to its size with its checksum; false leaves the verdict to libzip.
     bool ReadPlain(const Entry& entry, std::vector<uint8_t>& out) const;
@@ -58,9 +69,9 @@ private:
 
     std::unique_ptr<uint8_t[]> _bytes;  // the whole file, for an archive read from memory
     size_t _size = 0;
-    std::vector<Entry> _entries;        // a plain archive's, sorted by name
+    std::vector<Entry> _entries;  // a plain archive's, sorted by name
     bool _plain = false;
-    mutable zip* _archive = nullptr;    // closed before _bytes goes
+    mutable zip* _archive = nullptr;  // closed before _bytes goes
 };
 
 }  // namespace engine

@@ -116,7 +116,10 @@ Value RecordFromJson(const Json& json, const reflect::TypeInfo* type, const Json
     if (!json.is_object()) Mismatch(json, type->fullName);
     const std::shared_ptr<void> defaults = type->create();
     auto record = std::make_shared<reflect::RecordValue>(*reflect::RecordValue::Read(*type, defaults.get()));
-    for (const auto& [key, part] : json.items()) {
+    for (const auto& item : json.items()) {
+        // Named references, not a structured binding: the lambda below captures them.
+        const std::string& key = item.key();
+        const Json& part = item.value();
         bool found = false;
         size_t index = 0;
         type->ForEachMember([&](const reflect::MemberInfo& m) {

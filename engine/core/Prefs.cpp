@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "engine/core/Console.h"
+#include "engine/core/DiskWrite.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -28,7 +29,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kFileVersion = 1;
 constexpr const char* kFileName = "prefs.json";
-constexpr const char* kTempPrefix = "prefs.json.tmp-";
+// What DiskWrite names the temporaries of the prefs file.
+const std::string kTempPrefix = std::string("prefs.json") + std::string(DiskWrite::kTempMarker);
 
 // A finite float is written as the double that reads back to it, preferring its shortest form
 // ("0.1", not "0.10000000149011612") when that also reads back bit for bit. Non-finite values
@@ -94,29 +96,6 @@ bool SameValue(const Value& a, const Value& b) {
 int64_t UnixMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-std::string ErrnoText() { return std::strerror(errno); }
-
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Makes the rename itself durable; failure here is not worth reporting, the data is already in place.
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -190,32 +169,11 @@ void PrefsStore::Save() {
 
     std::error_code ec;
     fs::create_directories(_folder, ec);
-
-    static std::atomic<uint32_t> s_tempCounter{0};
-    const std::string temp =
-        (fs::path(_folder) / fmt::format("{}{}-{}", kTempPrefix, ::getpid(), s_tempCounter++)).string();
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Console::Error(fmt::format("prefs: cannot create {}: {}", temp, ErrnoText()));
+    std::string error;
+    if (!DiskWrite::WriteAtomic(_path, text, &error)) {
+        Console::Error("prefs: " + error);
         return;
     }
-    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    std::string error = written ? "" : ErrnoText();
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = ErrnoText();
-    }
-    if (!written) {
-        Console::Error(fmt::format("prefs: cannot write {}: {}", temp, error));
-        ::unlink(temp.c_str());
-        return;
-    }
-    if (::rename(temp.c_str(), _path.c_str()) != 0) {
-        Console::Error(fmt::format("prefs: cannot replace {}: {}", _path, ErrnoText()));
-        ::unlink(temp.c_str());
-        return;
-    }
-    SyncFolder(_folder);
     _dirty = false;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/lua/LuaRuntime.h"
 
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -89,6 +90,43 @@ int SearchBody(lua_State* L, ErrorBuffer& error) {
     return 1;
 }
 
+void ClearFields(lua_State* L, const char* table, std::initializer_list<const char*> names) {
+    lua_getglobal(L, table);
+    if (lua_istable(L, -1)) {
+        for (const char* name : names) {
+            lua_pushnil(L);
+            lua_setfield(L, -2, name);
+        }
+    }
+    lua_pop(L, 1);
+}
+
+// Scripts arrive with updates, so they get what a game needs of the standard libraries and nothing
+// that starts a process, loads native code or reaches memory through the FFI.
+void OpenGameLibraries(lua_State* L) {
+    luaL_openlibs(L);
+    ClearFields(L, "os", {"execute", "exit", "getenv", "setlocale", "tmpname"});
+    ClearFields(L, "io", {"popen"});
+    ClearFields(L, "package", {"loadlib"});
+    lua_getglobal(L, "package");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "path");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "cpath");
+    lua_getfield(L, -1, "preload");
+    lua_pushnil(L);
+    lua_setfield(L, -2, "ffi");
+    lua_pop(L, 1);
+    lua_getfield(L, -1, "loaded");
+    lua_pushnil(L);
+    lua_setfield(L, -2, "ffi");
+    lua_pop(L, 2);
+    lua_pushnil(L);
+    lua_setglobal(L, "ffi");
+}
+
+// package.preload, then the host's reader, and nothing else: no module comes from the working
+// directory or a native library.
 void InstallSearcher(lua_State* L, LuaCore& core) {
     lua_getglobal(L, "package");
     lua_getfield(L, -1, "loaders");
@@ -96,11 +134,10 @@ void InstallSearcher(lua_State* L, LuaCore& core) {
         lua_pop(L, 2);
         return;
     }
-    // Second, after package.preload: the host's scripts come before any file on package.path.
     const int count = static_cast<int>(lua_objlen(L, -1));
     for (int i = count; i >= 2; --i) {
-        lua_rawgeti(L, -1, i);
-        lua_rawseti(L, -2, i + 1);
+        lua_pushnil(L);
+        lua_rawseti(L, -2, i);
     }
     lua_pushlightuserdata(L, &core);
     lua_pushcclosure(L, Protected<SearchBody>, 1);
@@ -162,7 +199,7 @@ LuaRuntime::LuaRuntime(LuaRuntimeOptions options) : _core(std::make_shared<detai
     lua_State* L = luaL_newstate();
     if (!L) throw std::runtime_error("cannot create a Lua state");
     core.L = L;
-    luaL_openlibs(L);
+    detail::OpenGameLibraries(L);
     OpenNativeModules(L);
 
     lua_pushcfunction(L, detail::Traceback);

@@ -24,7 +24,7 @@ struct LuaRuntimeOptions {
     LuaHooks hooks;
 };
 
-// One Lua state with the standard libraries, the native modules and every script-visible
+// One Lua state with the standard libraries a game needs (no process start, native loading or FFI), the native modules and every script-visible
 // registered type bound at its dotted path. Main thread only. Dispose (also the destructor) closes
 // the state; from then on every reference, delegate and looper into it does nothing. A dispose
 // asked for while a call into the scripts runs takes effect when that call returns.

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -7,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "AssetTestSupport.h"
 #include "engine/assets/BundleArchive.h"
 #include "engine/testing/TempDir.h"
 
 namespace {
 
 using engine::BundleArchive;
+using ::testing::EndsWith;
+using ::testing::StartsWith;
 namespace fs = std::filesystem;
 
 struct File {
@@ -86,7 +90,8 @@ TEST(BundleArchive, EveryShapeOfArchiveReadsItsEntriesAlike) {
                                       ZIP_FL_LOCAL | ZIP_FL_CENTRAL);
          },
          {}},
-        {"larger than what is read into memory", nullptr,
+        {"larger than what is read into memory",
+         nullptr,
          {{"assets/big.bin", Noise(BundleArchive::kMaxInMemoryBytes + 1000), true}}},
     };
     int n = 0;
@@ -175,6 +180,75 @@ TEST(BundleArchive, DamagedEntriesAndFilesFailWithLibzipsWords) {
     EXPECT_TRUE(missing);
     EXPECT_FALSE(BundleArchive::Open((dir.Path() / "folder.ab").string(), error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(BundleArchive, ASizeItsPackedBytesCannotHoldIsRefusedBeforeAnythingIsAllocated) {
+    engine::testing::TempDir dir("vesk-archive");
+    // Well below the cap, far above what either entry's packed bytes give.
+    constexpr uint32_t kClaim = 0x3FFFFFF0;
+    constexpr int64_t kMostGrowth = int64_t{8} << 20;
+    const std::vector<File> files = {
+        {"bundle.json", R"({"v":1,"assets":[]})"},
+        {"deflated.txt", std::string(3000, 'a')},
+        {"stored.bin", "stored as it is", true},
+    };
+    const uint8_t extra[] = {1, 2, 3, 4};
+    struct Shape {
+        const char* label;  // and the reader that meets it
+        std::function<void(zip_t*)> shape;
+        std::vector<File> more;
+    };
+    const Shape shapes[] = {
+        {"plain, read from memory", nullptr, {}},
+        {"with an extra field, libzip from memory",
+         [&extra](zip_t* z) {
+             zip_file_extra_field_set(z, 0, 0x6666, ZIP_EXTRA_FIELD_NEW, extra, sizeof extra,
+                                      ZIP_FL_LOCAL | ZIP_FL_CENTRAL);
+         },
+         {}},
+        {"large, libzip from the file", nullptr, {{"big.bin", Noise(BundleArchive::kMaxInMemoryBytes + 1000), true}}},
+    };
+    int n = 0;
+    for (const Shape& s : shapes) {
+        std::vector<File> all = files;
+        all.insert(all.end(), s.more.begin(), s.more.end());
+        const std::string good = ReadAll(WriteZip(dir.Path() / "good.ab", all, s.shape));
+        for (const char* entry : {"deflated.txt", "stored.bin"}) {
+            SCOPED_TRACE(std::string(s.label) + ": " + entry);
+            std::string lying = good;
+            ASSERT_TRUE(assettest::ClaimSize(lying, entry, kClaim));
+            const fs::path path = dir.Path() / ("lying" + std::to_string(++n) + ".ab");
+            WriteAll(path, lying);
+            const assettest::InChild read = assettest::RunInChild([&] {
+                std::string error;
+                const auto archive = BundleArchive::Open(path.string(), error);
+                if (!archive) return "no archive: " + error;
+                std::vector<uint8_t> bytes;
+                if (archive->Read(entry, bytes, error)) return std::string("read");
+                // The neighbours read on.
+                if (!archive->Read("bundle.json", bytes, error)) return "no index: " + error;
+                return error;
+            });
+            EXPECT_THAT(read.result,
+                        StartsWith(std::string(entry) + " is damaged: its size of 1073741808 bytes is more"));
+            EXPECT_THAT(read.result, EndsWith("packed bytes can hold"));
+            EXPECT_GE(read.peakGrowth, 0);
+            EXPECT_LT(read.peakGrowth, kMostGrowth);
+        }
+    }
+
+    // An entry count the directory cannot hold.
+    std::string counted = ReadAll(WriteZip(dir.Path() / "good.ab", files));
+    for (const size_t at : {counted.size() - 22 + 8, counted.size() - 22 + 10}) counted[at] = counted[at + 1] = '\xFF';
+    WriteAll(dir.Path() / "counted.ab", counted);
+    const assettest::InChild open = assettest::RunInChild([&] {
+        std::string error;
+        return BundleArchive::Open((dir.Path() / "counted.ab").string(), error) ? std::string("opened") : error;
+    });
+    EXPECT_NE(open.result, "opened");
+    EXPECT_FALSE(open.result.empty());
+    EXPECT_GE(open.peakGrowth, 0);
+    EXPECT_LT(open.peakGrowth, kMostGrowth);
 }
 
 }  // namespace

@@ -274,6 +274,39 @@ TEST_F(Bundle, DamagedPayloadIsCaughtByItsChecksum) {
     EXPECT_TRUE(Logged(LogType::Error, "is damaged"));
 }
 
+TEST_F(Bundle, ASizeThePackedBytesCannotHoldFailsWithoutTakingTheMemory) {
+    const std::string good = ReadFile(
+        Write(BundleFixture("ui/lying.ab").AddText("Note", "a short note").AddAsset("Pic", "texture", "stored bytes")));
+    struct Case {
+        const char* file;   // the entry whose headers lie
+        const char* asset;  // the asset then loaded, none for the index
+        const char* error;
+    };
+    const Case cases[] = {
+        {"bundle.json", nullptr, "could not be loaded: not a bundle: bundle.json is damaged: its size of 1073741808"},
+        {"assets/Note.text", "Note", "Note could not be loaded: assets/Note.text is damaged: its size of 1073741808"},
+        {"assets/Pic.texture", "Pic", "Pic could not be loaded: assets/Pic.texture is damaged: its size of 1073741808"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string lying = good;
+        ASSERT_TRUE(assettest::ClaimSize(lying, c.file, 0x3FFFFFF0));
+        const fs::path path = dir.Path() / "ui/lying.ab";
+        WriteFile(path, lying);
+        const assettest::InChild load = assettest::RunInChild([&] {
+            h.Console().Clear();
+            const std::shared_ptr<AssetBundle> bundle = AssetBundle::LoadFromFile(path.string());
+            if (bundle.operator bool() != (c.asset != nullptr)) return std::string("opened or refused wrongly");
+            if (bundle && bundle->LoadAsset(c.asset)) return std::string("loaded");
+            const std::vector<engine::ConsoleEntry> logged = h.Console().Entries();
+            return logged.empty() ? std::string("no error") : logged.back().message;
+        });
+        EXPECT_THAT(load.result, ::testing::HasSubstr(c.error));
+        EXPECT_GE(load.peakGrowth, 0);
+        EXPECT_LT(load.peakGrowth, int64_t{8} << 20);
+    }
+}
+
 TEST_F(Bundle, ManifestListsDirectAndAllDependencies) {
     const std::string path =
         engine::testing::WriteManifestBundle(dir.Path(), {
@@ -295,6 +328,72 @@ TEST_F(Bundle, ManifestListsDirectAndAllDependencies) {
     EXPECT_THAT(manifest->GetAllDependencies("loop/x.ab"), ElementsAre("loop/y.ab"));
     EXPECT_TRUE(manifest->GetAllDependencies("common.ab").empty());
     EXPECT_TRUE(manifest->GetDirectDependencies("unknown.ab").empty());
+}
+
+TEST_F(Bundle, ManifestNamesMatchExactlyFirstThenIgnoringCaseInNameOrder) {
+    std::string error;
+    const auto manifest = AssetBundleManifest::FromJson("m", R"({"bundles": {
+        "a.ab": {"deps": ["y.ab"]}, "A.ab": {"deps": ["x.ab"]}, "x.ab": {}, "y.ab": {},
+        "top.ab": {"deps": ["a.AB", "A.AB", "X.AB", "x.ab"]}}})",
+                                                        error);
+    ASSERT_TRUE(manifest) << error;
+    EXPECT_THAT(manifest->GetDirectDependencies("a.ab"), ElementsAre("y.ab"));
+    EXPECT_THAT(manifest->GetDirectDependencies("A.ab"), ElementsAre("x.ab"));
+    EXPECT_THAT(manifest->GetDirectDependencies("a.AB"), ElementsAre("x.ab"));  // "A.ab" sorts first
+    // Each name once as first written, walked through the bundle it finds.
+    EXPECT_THAT(manifest->GetAllDependencies("TOP.ab"), ElementsAre("a.AB", "X.AB"));
+
+    // Shapes the quick reader leaves to the JSON library mean and fail as they do there: the first fault in file
+    // order is reported, a later member replaces an earlier one.
+    struct Case {
+        const char* text;
+        const char* error;  // none for a manifest that loads
+    };
+    const Case cases[] = {
+        {R"({"bundles": {"z.ab": 1, "a.ab": {"deps": [2]}}})", "bad manifest: z.ab must be an object"},
+        {R"({"bundles": {"z.ab": {"deps": [{"n": 1}]}, "a.ab": {"deps": 3}}})",
+         R"(bad manifest: z.ab.deps holds {"n":1}, not a bundle name)"},
+        {R"({"bundles": {"a.ab": {"deps": 3}}, "bundles": {"b.ab": {"deps": ["c.ab"]}, "c.ab": {}}})", nullptr},
+        {R"({"bundles": {"b.ab": {"deps": 1}, "b.ab": {"deps": ["c.ab"]}, "c.ab": {"deps": ["b.ab"], "deps": []}}})",
+         nullptr},
+        {R"({"bundles": {"b.ab": {"deps": ["C.ab"]}}})",
+         "bad manifest: b.ab depends on C.ab, which the manifest does not list"},
+        {R"({"bundles": []})", "a manifest must be a JSON object"},
+        {R"({"bundles": {}} x)", "a manifest must be a JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        error.clear();
+        const auto read = AssetBundleManifest::FromJson("m", c.text, error);
+        if (!c.error) {
+            ASSERT_TRUE(read) << error;
+            EXPECT_THAT(read->GetAllDependencies("b.ab"), ElementsAre("c.ab"));
+            EXPECT_THAT(read->GetAllDependencies("c.ab"), ::testing::IsEmpty());
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_THAT(error, ::testing::StartsWith(c.error));
+        }
+    }
+}
+
+TEST_F(Bundle, AManifestOfALongChainWrittenInAnotherCaseLoadsAndWalks) {
+    // b0 needs B1.AB, which needs B2.AB, ...: every lookup goes past the exact names.
+    constexpr int kBundles = 200'000;
+    std::string text = R"({"bundles": {)";
+    for (int i = 0; i < kBundles; ++i) {
+        text += "\"b" + std::to_string(i) + ".ab\": {\"deps\": [";
+        if (i + 1 < kBundles) text += "\"B" + std::to_string(i + 1) + ".AB\"";
+        text += i + 1 < kBundles ? "]}, " : "]}";
+    }
+    text += "}}";
+    std::string error;
+    const auto manifest = AssetBundleManifest::FromJson("m", text, error);
+    ASSERT_TRUE(manifest) << error;
+    EXPECT_EQ(manifest->GetAllAssetBundles().size(), size_t{kBundles});
+    const std::vector<std::string> all = manifest->GetAllDependencies("B0.ab");
+    ASSERT_EQ(all.size(), size_t{kBundles - 1});
+    for (int i = 1; i < kBundles; ++i) ASSERT_EQ(all[i - 1], "B" + std::to_string(i) + ".AB");
+    EXPECT_THAT(manifest->GetAllDependencies("b199998.ab"), ElementsAre("B199999.AB"));
 }
 
 TEST_F(Bundle, EngineQuitClosesBundlesAndDestroysAssets) {

@@ -499,6 +499,39 @@ TEST_F(LuaPb, SixtyFourBitValuesAreNumbersOnlyWhenExact) {
               "");
 }
 
+// Doubles narrow to float by round-to-nearest-even in struct and pb; cmsgpack keeps the double.
+TEST_F(LuaPb, FloatsRoundToNearestEven) {
+    EXPECT_EQ(Run(R"lua(
+        local struct, mp = require "struct", require "cmsgpack"
+        local half = 2 ^ 128 - 2 ^ 103 -- the largest float plus half a unit in the last place
+        local cases = { -- value, its float's little-endian bytes
+            { "the largest float's shortest text", 3.4028235e38, "ffff7f7f" },
+            { "just below the halfway point", half - 2 ^ 75, "ffff7f7f" },
+            { "the halfway point, to even", half, "0000807f" },
+            { "-the largest float's shortest text", -3.4028235e38, "ffff7fff" },
+            { "-just below the halfway point", -(half - 2 ^ 75), "ffff7fff" },
+            { "-the halfway point, to even", -half, "000080ff" },
+            { "1e39", 1e39, "0000807f" },
+            { "-1e39", -1e39, "000080ff" },
+            { "inf", 1 / 0, "0000807f" },
+            { "-inf", -1 / 0, "000080ff" },
+            { "nan", 0 / 0, "0000c0ff" }, -- LuaJIT holds every NaN as the one quiet NaN with the sign set
+            { "the smallest subnormal", 2 ^ -149, "01000000" },
+            { "a subnormal tie, to even", 3 * 2 ^ -150, "02000000" },
+        }
+        for _, c in ipairs(cases) do
+            local name, value, bytes = c[1], c[2], c[3]
+            local got = hex(struct.pack("<f", value))
+            assert(got == bytes, name .. ": struct packed " .. got)
+            got = hex(pb.encode("game.Hero", { scale = value }))
+            assert(got == "65" .. bytes, name .. ": pb encoded " .. got)
+            got = hex(mp.pack(value))
+            assert(got == "cb" .. hex(struct.pack(">d", value)), name .. ": cmsgpack packed " .. got)
+        end
+    )lua"),
+              "");
+}
+
 TEST_F(LuaPb, LoadReportsBadSetsAndKeepsWhatWasLoaded) {
     gpb::FileDescriptorSet missingImport;
     gpb::FileDescriptorProto* orphan = missingImport.add_file();

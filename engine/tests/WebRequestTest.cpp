@@ -274,6 +274,37 @@ TEST_F(WebRequestTest, TimesOutTheWholeRequest) {
     EXPECT_GT(trickle->DownloadedBytes(), 0);
 }
 
+TEST_F(WebRequestTest, RedirectsReachNeitherFilesNorPlainHttpFromHttps) {
+    const fs::path path = File("secret.txt");
+    WriteFile(path, "local secret");
+    HttpServer secure(HttpServerOptions{.tls = true});
+    WebManager::Of(h.GetEngine()).SetTrustedCaFile(secure.CaFile());
+    server.ServeBytes("/plain", "plain text");
+    secure.ServeBytes("/plain", "plain text");
+    const struct {
+        HttpServer* from;
+        std::string location;
+        bool followed;
+    } cases[] = {
+        {&server, "file://" + path.string(), false},
+        {&secure, "file://" + path.string(), false},
+        {&secure, server.Url("/plain"), false},
+        {&server, server.Url("/plain"), true},
+        {&secure, secure.Url("/plain"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location);
+        c.from->Handle("GET", "/hop", [&c](const HttpRequestRecord&) {
+            return HttpReply{302, {{"Location", c.location}}, "", "text/plain"};
+        });
+        Request hop = WebRequest::Get(c.from->Url("/hop"));
+        hop->AllowFileUrls();  // a file the request may read is still no target of a redirect
+        Fetch(hop);
+        EXPECT_EQ(hop->Result(), c.followed ? WebResult::Success : WebResult::ConnectionError);
+        EXPECT_EQ(hop->Text(), c.followed ? "plain text" : "");
+    }
+}
+
 TEST_F(WebRequestTest, HttpsTrustsAnExtraCaFile) {
     HttpServer secure(HttpServerOptions{.tls = true});
     secure.ServeBytes("/s", "secret");
@@ -452,17 +483,27 @@ TEST_F(WebRequestTest, ReadsFileAddresses) {
     const std::string bytes = Pattern(10'000);
     const fs::path path = File("local.bin");
     WriteFile(path, bytes);
-    Request get = Fetch(WebRequest::Get("file://" + path.string()));
+    // Only a request that asks for it reads the filesystem.
+    Request refused = Fetch(WebRequest::Get("file://" + path.string()));
+    EXPECT_EQ(refused->Result(), WebResult::ConnectionError);
+    EXPECT_TRUE(refused->Data().empty());
+
+    Request get = WebRequest::Get("file://" + path.string());
+    get->AllowFileUrls();
+    Fetch(get);
     EXPECT_EQ(get->Result(), WebResult::Success);
     EXPECT_EQ(get->ResponseCode(), 0);
     EXPECT_EQ(get->Data(), AsBytes(bytes));
 
     Request ranged = WebRequest::Get("file://" + path.string());
+    ranged->AllowFileUrls();
     ranged->SetRange(9'000);
     Fetch(ranged);
     EXPECT_EQ(ranged->Data(), AsBytes(bytes.substr(9'000)));
 
-    Request missing = Fetch(WebRequest::Get("file://" + File("absent").string()));
+    Request missing = WebRequest::Get("file://" + File("absent").string());
+    missing->AllowFileUrls();
+    Fetch(missing);
     EXPECT_EQ(missing->Result(), WebResult::ConnectionError);
     EXPECT_NE(missing->Error(), "");
 }

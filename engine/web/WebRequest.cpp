@@ -20,10 +20,20 @@ namespace {
 
 // Hops a request follows before giving up with a connection error.
 constexpr long kMaxRedirects = 32;
+
 // Larger reads than curl's 16 KiB default halve the callbacks on big bodies.
 constexpr long kReceiveBufferBytes = 64 * 1024;
 // A Content-Length beyond this is not trusted for reserving memory up front.
 constexpr curl_off_t kMaxReserveBytes = 256LL * 1024 * 1024;
+
+bool IsHttps(std::string_view url) {
+    constexpr std::string_view kScheme = "https://";
+    if (url.size() < kScheme.size()) return false;
+    for (size_t i = 0; i < kScheme.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+    }
+    return true;
+}
 
 void InitCurlOnce() {
     static std::once_flag once;
@@ -205,8 +215,8 @@ bool WebRequest::Prepare(double extraTimeoutSeconds, const std::string& defaultC
     curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // worker threads must never see SIGALRM
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, _allowFileUrls ? "http,https,file" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(_url) ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);

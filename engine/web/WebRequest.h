@@ -29,7 +29,8 @@ struct WebFormPart {
                             std::string contentType = "application/octet-stream");
 };
 
-// One HTTP(S) or file:// request. Made by a factory, set up, then either sent through the
+// One HTTP(S) or (when allowed) file:// request. Redirects go to http or https only, and never
+// from https down to http. Made by a factory, set up, then either sent through the
 // engine's WebManager (Send: it runs over later frames and completes in the Pump phase), or run
 // at once on the calling thread (SendBlocking). A request is sent once. Results, headers and
 // body are read once it is done; DownloadedBytes and Progress move while it runs.
@@ -60,6 +61,9 @@ public:
     void DownloadToFile(std::string path, bool append);
     // A CA bundle trusted besides the system's, for this request; by default the manager's.
     void SetTrustedCaFile(std::string path);
+    // Lets the request read a file:// address. Only the loaders' own local loads ask for it: an
+    // address that came from a server or a script never reaches the filesystem.
+    void AllowFileUrls() { _allowFileUrls = true; }
 
     // Hands the request to the running engine's WebManager; returns itself to await. A request
     // sent after the engine quit fails at once (ConnectionError) and never completes.
@@ -119,6 +123,7 @@ private:
     int64_t _rangeFrom = -1;
     std::string _filePath;
     bool _appendToFile = false;
+    bool _allowFileUrls = false;
     std::string _caFile;
 
     State _state = State::Unsent;

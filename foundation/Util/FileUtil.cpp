@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/core/DiskWrite.h"
 #include "engine/web/WebRequest.h"
 #include "foundation/Comlib/GLog.h"
 #include "foundation/Comlib/Tools/ZipExtractor.h"
@@ -107,6 +109,30 @@ std::string Extension(const fs::path& file) {
 
 bool Contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// Whether the path, made absolute and normalised (symbolic links followed as far as they exist),
+// lies inside the persistent data folder.
+bool UnderPersistentFolder(const fs::path& path) {
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::absolute(engine::Application::PersistentDataPath()), ec);
+    if (ec) return false;
+    const fs::path full = fs::weakly_canonical(fs::absolute(path), ec);
+    if (ec) return false;
+    const auto [rootEnd, fullAt] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+    return rootEnd == root.end() && fullAt != full.end();
+}
+
+// A user file's name, relative to the persistent folder, as a path inside it; none (with an
+// error line) for an absolute name or one that climbs out.
+std::optional<fs::path> UserPath(const std::string& fileName) {
+    const fs::path name(fileName);
+    const fs::path path = fs::path(engine::Application::PersistentDataPath()) / name;
+    if (fileName.empty() || name.is_absolute() || name.has_root_name() || !UnderPersistentFolder(path)) {
+        GLog::Error("user file " + fileName + " refused: the name must stay inside the persistent folder", true);
+        return std::nullopt;
+    }
+    return path;
 }
 
 enum class EntryKind { Files, Folders };
@@ -205,6 +231,7 @@ engine::Routine FileUtil::ReadFileStrWithStandardPath(std::string path, std::fun
     const std::string resolved = ResolvePackagedPath(path);
     if (resolved.find("://") != std::string::npos) {
         auto request = engine::WebRequest::Get(resolved);
+        request->AllowFileUrls();  // a packaged file: reading it is the job
         request->Send();
         co_await request;
         if (request->Result() == engine::WebResult::Success) {
@@ -231,8 +258,23 @@ std::string FileUtil::ResolvePackagedPath(const std::string& path) {
 void FileUtil::SaveFile(std::span<const uint8_t> bytes, const std::string& savePath, const std::string& fileUrl,
                         const std::function<void()>& action) {
     CreateDirectory(savePath);
-    WriteAll(savePath + "/" + fileUrl, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    std::string error;
+    if (!engine::DiskWrite::WriteAtomic(savePath + "/" + fileUrl,
+                                        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                        &error)) {
+        throw IOException(error);
+    }
     if (action) action();
+}
+
+void FileUtil::SaveScriptFile(std::span<const uint8_t> bytes, const std::string& savePath, const std::string& fileUrl,
+                              const std::function<void()>& action) {
+    if (!UnderPersistentFolder(fs::path(savePath) / fileUrl)) {
+        GLog::Error("SaveFile refused " + savePath + "/" + fileUrl + ": scripts write under the persistent folder only",
+                    true);
+        return;
+    }
+    SaveFile(bytes, savePath, fileUrl, action);
 }
 
 std::vector<std::string> FileUtil::ReadEngineTempTxtFile(const std::string& path) {
@@ -255,24 +297,26 @@ void FileUtil::SaveEngineTempTxtFile(const std::string& path, const std::vector<
 
 std::string FileUtil::ReadUserText(const std::string& fileName) {
     try {
-        const std::string path = engine::Application::PersistentDataPath() + "/" + fileName;
-        if (!IsFile(path)) {
+        const std::optional<fs::path> path = UserPath(fileName);
+        if (!path) return {};
+        if (!IsFile(path->string())) {
             GLog::Info(fileName + " not found");
             return {};
         }
-        return ReadText(path);
+        return ReadText(path->string());
     } catch (const std::exception& e) {
         GLog::Error(e.what(), true);
         return {};
     }
 }
 
-void FileUtil::WriteUserText(const std::string& fileName, const std::string& text) {
-    try {
-        WriteAll(engine::Application::PersistentDataPath() + "/" + fileName, text);
-    } catch (const std::exception& e) {
-        GLog::Error(e.what(), true);
-    }
+bool FileUtil::WriteUserText(const std::string& fileName, const std::string& text) {
+    const std::optional<fs::path> path = UserPath(fileName);
+    if (!path) return false;
+    std::string error;
+    if (engine::DiskWrite::WriteAtomic(path->string(), text, &error)) return true;
+    GLog::Error(error, true);
+    return false;
 }
 
 int64_t FileUtil::GetFileSize(const std::string& fileName) {

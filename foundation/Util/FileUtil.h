@@ -95,18 +95,25 @@ public:
     // a path and the path unchanged otherwise. The one place that mapping lives: bundle loading
     // uses it too.
     static std::string ResolvePackagedPath(const std::string& path);
-    // Creates savePath, writes savePath + "/" + fileUrl (replacing the file), then calls action.
+    // Creates savePath, writes savePath + "/" + fileUrl (replacing the file atomically: on a
+    // failure the old copy stays and Qy::IOException is thrown), then calls action.
     static void SaveFile(std::span<const uint8_t> bytes, const std::string& savePath, const std::string& fileUrl,
                          const std::function<void()>& action = nullptr);
+    // SaveFile for a path a script handed in: it must lie under the persistent folder once
+    // normalised, else it is refused with an error line and nothing is written.
+    static void SaveScriptFile(std::span<const uint8_t> bytes, const std::string& savePath, const std::string& fileUrl,
+                               const std::function<void()>& action = nullptr);
     // The file's lines split at "\n" without empty ones; a missing file (and folder) is created empty.
     static std::vector<std::string> ReadEngineTempTxtFile(const std::string& path);
     // Each entry followed by "\n", so that ReadEngineTempTxtFile gives the same non-empty lines back.
     static void SaveEngineTempTxtFile(const std::string& path, const std::vector<std::string>& lines);
     // Text files in the persistent data folder. The later system configuration's root path is that
     // folder + "/", which the foundation cannot include, so it is built here from the engine's path.
-    // A missing file logs fileName + " not found" and gives ""; other failures are logged.
+    // A missing file logs fileName + " not found" and gives ""; other failures are logged. A name
+    // that is absolute or leaves the folder ("../x") is refused with an error line. A write replaces
+    // the file atomically: false (and an error line) when it fails, the old copy whole.
     static std::string ReadUserText(const std::string& fileName);
-    static void WriteUserText(const std::string& fileName, const std::string& text);
+    static bool WriteUserText(const std::string& fileName, const std::string& text);
     // 0 when missing.
     static int64_t GetFileSize(const std::string& fileName);
     static void DelFile(const std::string& file);

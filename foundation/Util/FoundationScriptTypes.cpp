@@ -240,10 +240,11 @@ void RegisterFileUtil(reflect::Registry& registry) {
                 RoutineUtil::DoRoutine(FileUtil::ReadFileStrWithStandardPath(std::move(path), std::move(onCom)));
             })
         .StaticMethod("SaveFile", [](const Bytes& bytes, const std::string& savePath,
-                                     const std::string& fileUrl) { FileUtil::SaveFile(bytes, savePath, fileUrl); })
-        .StaticMethod("SaveFile",
-                      [](const Bytes& bytes, const std::string& savePath, const std::string& fileUrl,
-                         const std::function<void()>& action) { FileUtil::SaveFile(bytes, savePath, fileUrl, action); })
+                                     const std::string& fileUrl) { FileUtil::SaveScriptFile(bytes, savePath, fileUrl); })
+        .StaticMethod("SaveFile", [](const Bytes& bytes, const std::string& savePath, const std::string& fileUrl,
+                                     const std::function<void()>& action) {
+            FileUtil::SaveScriptFile(bytes, savePath, fileUrl, action);
+        })
         .StaticMethod("ReadEngineTempTxtFile", &FileUtil::ReadEngineTempTxtFile)
         .StaticMethod("SaveEngineTempTxtFile", &FileUtil::SaveEngineTempTxtFile)
         .StaticMethod("ReadUserText", &FileUtil::ReadUserText)

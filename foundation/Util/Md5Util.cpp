@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -63,16 +64,6 @@ std::string FileDigest(const std::string& path) {
     return Md5Util::FormatMd5(Final(context.get()));
 }
 
-// The length as the runtime counts characters: UTF-16 units.
-size_t Utf16Length(std::string_view text) {
-    size_t units = 0;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80) ++units;
-        if (c >= 0xF0) ++units;  // a four-byte sequence is a surrogate pair
-    }
-    return units;
-}
-
 }  // namespace
 
 std::vector<uint8_t> Md5Util::CreateMd5(std::span<const uint8_t> bytes) {
@@ -105,10 +96,28 @@ std::string Md5Util::BuildFileMd5(const std::string& path) {
     }
 }
 
+bool Md5Util::IsMd5(std::string_view text) {
+    if (text.size() != kDigestSize * 2) return false;
+    for (const char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+bool Md5Util::SameMd5(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Md5Util::CheckMd5(const std::string& path, std::string_view expected) {
-    if (expected.empty() || Utf16Length(expected) != 32) return true;
+    if (!IsMd5(expected)) return false;
     try {
-        return BuildFileMd5(path) == expected;
+        return SameMd5(BuildFileMd5(path), expected);
     } catch (...) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -252,6 +253,74 @@ TEST(ByteArray, WritesOfItsOwnBytesSurviveGrowth) {
         EXPECT_EQ(text.Buffer().size(), 8192u);
         text.SetPosition(4000);
         EXPECT_EQ(counted ? text.ReadUtf() : text.ReadUtfBytes(200), std::string(200, 'q'));
+    }
+}
+
+// Writes whose source is the buffer's own bytes, against the same write of a copy taken first.
+TEST(ByteArray, WritesOfItsOwnBytesActAsIfCopiedFirst) {
+    using Source = const std::vector<uint8_t>&;
+    auto text = [](Source bytes, int32_t offset, int32_t count) {
+        return std::string_view(reinterpret_cast<const char*>(bytes.data()) + offset, static_cast<size_t>(count));
+    };
+    const struct {
+        const char* name;
+        std::function<void(ByteArray&, Source, int32_t, int32_t)> write;
+    } writers[] = {
+        {"WriteBytes(all)", [](ByteArray& ba, Source bytes, int32_t, int32_t) { ba.WriteBytes(bytes); }},
+        {"WriteBytes(range)", [](ByteArray& ba, Source bytes, int32_t at, int32_t n) { ba.WriteBytes(bytes, at, n); }},
+        {"WriteUtf", [&](ByteArray& ba, Source bytes, int32_t at, int32_t n) { ba.WriteUtf(text(bytes, at, n)); }},
+        {"WriteUtfBytes",
+         [&](ByteArray& ba, Source bytes, int32_t at, int32_t n) { ba.WriteUtfBytes(text(bytes, at, n)); }},
+        {"WriteMultiByte(utf-8)",
+         [&](ByteArray& ba, Source bytes, int32_t at, int32_t n) { ba.WriteMultiByte(text(bytes, at, n), "utf-8"); }},
+        {"WriteMultiByte(gbk)",
+         [&](ByteArray& ba, Source bytes, int32_t at, int32_t n) { ba.WriteMultiByte(text(bytes, at, n), "gbk"); }},
+    };
+    const struct {
+        const char* name;
+        int32_t length, position;  // the state written into
+        int32_t offset, count;     // the source: that range of the backing array
+        bool grows;                // for the writers of the range
+    } cases[] = {
+        {"before the position", 300, 200, 0, 100, false},
+        {"at the position", 300, 0, 0, 100, false},
+        {"over the position", 300, 10, 0, 100, false},
+        {"one byte behind the position", 300, 1, 0, 50, false},
+        {"just after the position", 300, 0, 1, 100, false},
+        {"after the position, overlapping", 300, 0, 10, 100, false},
+        {"past Length", 100, 50, 200, 100, false},
+        {"the last bytes of the array", 3900, 3800, 3996, 100, false},
+        {"before the position, growing", 4000, 4000, 0, 200, true},
+        {"over the position, growing", 4050, 4000, 3950, 140, true},
+        {"after the position, growing", 4096, 3990, 3995, 101, true},
+        {"past Length, growing", 100, 4050, 3000, 100, true},
+        {"the end of the array, growing", 4096, 4096, 3996, 100, true},
+    };
+    // Text-safe content: the text writers then take their fast paths.
+    std::vector<uint8_t> fill(ByteArray::kInitialCapacity);
+    for (size_t i = 0; i < fill.size(); ++i) fill[i] = static_cast<uint8_t>('!' + i * 7 % 94);
+    auto prepare = [&](ByteArray& ba, int32_t length, int32_t position) {
+        ba.ResetBuffer(fill);  // stale bytes past Length too
+        ba.Clear();
+        ba.WriteBytes(fill, 0, length);
+        ba.SetPosition(position);
+    };
+    for (const auto& writer : writers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(writer.name) + ", source " + c.name);
+            ByteArray aliased, model;
+            prepare(aliased, c.length, c.position);
+            prepare(model, c.length, c.position);
+            const std::vector<uint8_t> copy = aliased.Buffer();
+            writer.write(aliased, aliased.Buffer(), c.offset, c.count);
+            writer.write(model, copy, c.offset, c.count);
+            if (writer.name != std::string_view("WriteBytes(all)")) {
+                EXPECT_EQ(aliased.Buffer().size() > fill.size(), c.grows);
+            }
+            EXPECT_EQ(aliased.Length(), model.Length());
+            EXPECT_EQ(aliased.Position(), model.Position());
+            EXPECT_EQ(aliased.Buffer(), model.Buffer());
+        }
     }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Registry.h"
+#include "engine/testing/DiskBudget.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/HttpServer.h"
 #include "engine/testing/TempDir.h"
@@ -553,9 +554,63 @@ TEST_F(FileUtilTest, UserTextLivesInThePersistentFolder) {
     EXPECT_TRUE(Logged(LogType::Log, "missing.txt not found"));
     EXPECT_EQ(H().Console().Count(LogType::Error), 0u);
 
-    // A failed write is logged, never thrown.
-    EXPECT_NO_THROW(FileUtil::WriteUserText("no/such/folder.txt", "x"));
+    // A failed write is logged and returned, never thrown.
+    EXPECT_FALSE(FileUtil::WriteUserText("no/such/folder.txt", "x"));
     EXPECT_TRUE(Logged(LogType::Error, "no/such/folder.txt"));
+}
+
+TEST_F(FileUtilTest, UserTextOnAFullDiskKeepsTheOldCopy) {
+    const fs::path persistent = engine::Application::PersistentDataPath();
+    ASSERT_TRUE(FileUtil::WriteUserText("notes.txt", "the old copy"));
+    {
+        const engine::testing::DiskBudget room(4);
+        EXPECT_FALSE(FileUtil::WriteUserText("notes.txt", "a longer new copy"));
+    }
+    EXPECT_TRUE(Logged(LogType::Error, "No space left on device"));
+    EXPECT_EQ(FileUtil::ReadUserText("notes.txt"), "the old copy");
+    for (const auto& entry : fs::directory_iterator(persistent)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("notes.txt.")) << entry.path() << " was left";
+    }
+
+    const std::string folder = (persistent / "saved").string();
+    FileUtil::SaveFile(std::vector<uint8_t>{1, 2, 3}, folder, "f.bin");
+    {
+        const engine::testing::DiskBudget full(0);
+        EXPECT_THROW(FileUtil::SaveFile(std::vector<uint8_t>{4, 5, 6, 7}, folder, "f.bin"), Qy::IOException);
+    }
+    EXPECT_EQ(ReadFile(fs::path(folder) / "f.bin"), std::string("\1\2\3"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
+}
+
+TEST_F(FileUtilTest, ScriptPathsStayInsideThePersistentFolder) {
+    const fs::path persistent = engine::Application::PersistentDataPath();
+    const fs::path outside = Dir() / "outside";
+    fs::create_directories(outside);
+    for (const std::string& name : std::vector<std::string>{"../x", "a/../../x", "/etc/x", (outside / "x").string(), ""}) {
+        SCOPED_TRACE(name);
+        H().Console().Clear();
+        EXPECT_FALSE(FileUtil::WriteUserText(name, "escaped"));
+        EXPECT_EQ(FileUtil::ReadUserText(name), "");
+        EXPECT_TRUE(Logged(LogType::Error, "must stay inside the persistent folder"));
+    }
+    EXPECT_FALSE(fs::exists(persistent.parent_path() / "x"));
+    EXPECT_FALSE(fs::exists(outside / "x"));
+    // Climbing within the folder is fine.
+    fs::create_directories(persistent / "a");
+    EXPECT_TRUE(FileUtil::WriteUserText("a/../inside.txt", "kept"));
+    EXPECT_EQ(ReadFile(persistent / "inside.txt"), "kept");
+
+    H().Console().Clear();
+    const std::vector<uint8_t> bytes = {1};
+    FileUtil::SaveScriptFile(bytes, outside.string(), "f.bin");
+    FileUtil::SaveScriptFile(bytes, (persistent / "s").string(), "../../f.bin");
+    EXPECT_TRUE(Logged(LogType::Error, "scripts write under the persistent folder only"));
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_FALSE(fs::exists(persistent.parent_path() / "f.bin"));
+    bool saved = false;
+    FileUtil::SaveScriptFile(bytes, (persistent / "s").string(), "f.bin", [&saved] { saved = true; });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(fs::exists(persistent / "s" / "f.bin"));
 }
 
 // ---- reading by standard path

@@ -99,7 +99,7 @@ struct CheckCase {
 
 class Md5UtilCheck : public Md5UtilTest, public testing::WithParamInterface<CheckCase> {};
 
-TEST_P(Md5UtilCheck, ChecksOnlyFullLengthExpectations) {
+TEST_P(Md5UtilCheck, PassesOnlyTheFilesDigestInEitherCase) {
     const CheckCase& c = GetParam();
     const std::string path = c.fileExists ? WriteFile("abc.txt", "abc") : (dir.Path() / "missing.txt").string();
     EXPECT_EQ(Md5Util::CheckMd5(path, c.expected), c.result);
@@ -112,18 +112,17 @@ std::string Repeat(const std::string& unit, int times) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Md5Util, Md5UtilCheck,
-                         testing::Values(CheckCase{"EmptyOnMissingFile", false, "", true},
-                                         CheckCase{"ShortOnMissingFile", false, kAbcMd5.substr(0, 31), true},
-                                         CheckCase{"LongOnMissingFile", false, kAbcMd5 + "0", true},
-                                         CheckCase{"Correct", true, kAbcMd5, true},
-                                         CheckCase{"UpperCaseFails", true, "900150983CD24FB0D6963F7D28E17F72", false},
+                         testing::Values(CheckCase{"Correct", true, kAbcMd5, true},
+                                         CheckCase{"UpperCaseMatches", true, "900150983CD24FB0D6963F7D28E17F72", true},
                                          CheckCase{"WrongDigestFails", true, "00000000000000000000000000000000", false},
                                          CheckCase{"FullLengthOnMissingFileFails", false, kAbcMd5, false},
-                                         // Length counts characters, not bytes: 16 two-byte characters are no check,
-                                         // 31 of them and a letter are 32 characters and are checked.
-                                         CheckCase{"ThirtyTwoWideCharactersAreChecked", true, Repeat("é", 31) + "a",
-                                                   false},
-                                         CheckCase{"ThirtyTwoBytesOfWideTextAreNoCheck", true, Repeat("é", 16), true}),
+                                         // No digest proves nothing: each fails, whatever the file holds.
+                                         CheckCase{"EmptyFails", true, "", false},
+                                         CheckCase{"EmptyOnMissingFileFails", false, "", false},
+                                         CheckCase{"ThirtyOneDigitsFail", true, kAbcMd5.substr(0, 31), false},
+                                         CheckCase{"ThirtyThreeDigitsFail", true, kAbcMd5 + "0", false},
+                                         CheckCase{"NotHexFails", true, std::string(32, 'g'), false},
+                                         CheckCase{"ThirtyTwoBytesOfWideTextFail", true, Repeat("é", 16), false}),
                          [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

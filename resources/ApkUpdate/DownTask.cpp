@@ -46,13 +46,7 @@ void DownTask::SetProgress(int64_t cur) {
 
 bool DownTask::CheckMd5() const { return CheckFileMd5(localPath, md5, url); }
 
-bool DownTask::IsMd5Sign(std::string_view sign) {
-    if (sign.size() != 32) return false;
-    for (const char c : sign) {
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-    }
-    return true;
-}
+bool DownTask::IsMd5Sign(std::string_view sign) { return Md5Util::IsMd5(sign); }
 
 bool DownTask::AllowUnsignedPatches() { return SystemConfig::GetSysCfg("AllowUnsignedPatches") == "true"; }
 
@@ -63,7 +57,7 @@ bool DownTask::CheckFileMd5(const std::string& filePath, const std::string& sign
         return false;
     }
     const std::string fileMd5 = Md5Util::BuildFileMd5(filePath);
-    if (fileMd5 == sign) return true;
+    if (Md5Util::SameMd5(fileMd5, sign)) return true;
     GLog::Warning("<下载Md5校验失败>url:" + url + ";curMd5:" + sign + ";downMd5:" + fileMd5, true);
     return false;
 }

@@ -41,7 +41,7 @@ public:
     // The downloaded file against md5 (see CheckFileMd5); a failure is logged.
     bool CheckMd5() const;
 
-    // True when the sign is a digest that can be checked: 32 hexadecimal digits.
+    // True when the sign is a digest that can be checked: 32 hexadecimal digits, in either case.
     static bool IsMd5Sign(std::string_view sign);
     // The built-in setting "AllowUnsignedPatches" is "true": files without a usable sign are
     // taken unchecked (development servers).

@@ -51,7 +51,8 @@ void AssetLoader::LoadAsset(const std::string& url, CallBack callBack, LoadType 
 
 void AssetLoader::LoadAssetList(const std::vector<std::string>& abNames, LoadType loadType,
                                 std::function<void()> loadAllComplete,
-                                std::function<void(int32_t, int32_t)> loadProgress, int32_t priority) {
+                                std::function<void(int32_t, int32_t)> loadProgress, int32_t priority,
+                                std::function<void(const std::string&)> loadError) {
     if (abNames.empty()) {
         if (loadAllComplete) loadAllComplete();
         return;
@@ -61,6 +62,7 @@ void AssetLoader::LoadAssetList(const std::vector<std::string>& abNames, LoadTyp
         int32_t total = 0;
         std::function<void()> complete;
         std::function<void(int32_t, int32_t)> progress;
+        std::function<void(const std::string&)> error;
         void Step() {
             ++done;
             if (progress) progress(done, total);
@@ -71,9 +73,17 @@ void AssetLoader::LoadAssetList(const std::vector<std::string>& abNames, LoadTyp
     state->total = static_cast<int32_t>(abNames.size());
     state->complete = std::move(loadAllComplete);
     state->progress = std::move(loadProgress);
+    state->error = std::move(loadError);
     for (const std::string& name : abNames) {
-        std::shared_ptr<LoaderVo> vo = LoaderVo::NewVo(name, [state](const std::shared_ptr<AssetVo>&) { state->Step(); },
-                                                       nullptr);
+        // The scheduler serves each request once, by one of the two callbacks.
+        std::shared_ptr<LoaderVo> vo = LoaderVo::NewVo(
+            name, [state](const std::shared_ptr<AssetVo>&) { state->Step(); },
+            [state](const std::string& abName) {
+                // A bundle that does not open is done too, with nothing in it: the list must still complete.
+                GLog::Error("asset list: " + abName + " did not load, counted as done");
+                if (state->error) state->error(abName);
+                state->Step();
+            });
         if (!vo) {
             // Logged by NewVo; counted as done so that the list still completes.
             state->Step();
@@ -189,6 +199,7 @@ void AssetLoader::LoadUITexturePcDebug(const std::string& resName, ItemCallBack 
 
 engine::Routine AssetLoader::LoadTextureRoutine(std::string path, ItemCallBack callBack) {
     auto request = engine::WebRequest::Get("file://" + path);
+    request->AllowFileUrls();
     request->Send();
     co_await request;
     std::string error = request->Error();

@@ -31,11 +31,13 @@ public:
     static void LoadAsset(const std::string& url, CallBack callBack, LoadType loadType = LoadType::DEFAULT,
                           int32_t priority = Priority::DEFAULT);
     // loadProgress(done, total) after each bundle, loadAllComplete once all are done (at once for an empty list).
-    // An empty name is logged and counts as done.
+    // An empty name is logged and counts as done; so does a bundle that does not open, with an error line and
+    // loadError(its bundle name) before its step. A name listed twice counts twice.
     static void LoadAssetList(const std::vector<std::string>& abNames, LoadType loadType,
                               std::function<void()> loadAllComplete,
                               std::function<void(int32_t done, int32_t total)> loadProgress,
-                              int32_t priority = Priority::DEFAULT);
+                              int32_t priority = Priority::DEFAULT,
+                              std::function<void(const std::string& abName)> loadError = nullptr);
     // The scripts' form: the table's values arrive as text (numbers included).
     static void LoadAssetListLua(const std::vector<std::string>& table, LoadType loadType,
                                  std::function<void()> loadAllComplete,

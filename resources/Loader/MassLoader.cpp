@@ -151,6 +151,7 @@ engine::Routine MassLoader::LoadRoutine() {
 }
 
 void MassLoader::DoComplete(const std::shared_ptr<LoaderVo>& request, const std::shared_ptr<AssetVo>& handle) {
+    if (IsServed(request)) return;
     const auto inFlight = inloadDict.find(request->abName);
     // Only the request that started the open ends it; another request of that name is served alone.
     if (inFlight != inloadDict.end() && !inFlight->second.empty() && inFlight->second.front() == request) {
@@ -181,6 +182,7 @@ void MassLoader::DoComplete(const std::shared_ptr<LoaderVo>& request, const std:
 }
 
 void MassLoader::DoError(const std::shared_ptr<LoaderVo>& request) {
+    if (IsServed(request)) return;
     const auto notify = [](const std::shared_ptr<LoaderVo>& vo, const std::string& name) {
         if (vo->onError) {
             try {
@@ -202,6 +204,12 @@ void MassLoader::DoError(const std::shared_ptr<LoaderVo>& request) {
         notify(request, name);
     }
     AfterLoad();
+}
+
+bool MassLoader::IsServed(const std::shared_ptr<LoaderVo>& request) {
+    // A served record went back to the pool with its name cleared. A second report of its load must neither call
+    // its requester again nor pool the record twice (two later requests would then share it).
+    return !request || request->abName.empty();
 }
 
 void MassLoader::AfterLoad() {

@@ -42,12 +42,14 @@ public:
     // Forgets what waits and what is in flight; loads already started still land in the pool.
     static void Dispose();
 
+    // Serve the request (and the requests joined to its open); a request already served is ignored.
     static void DoComplete(const std::shared_ptr<LoaderVo>& request, const std::shared_ptr<AssetVo>& handle);
     static void DoError(const std::shared_ptr<LoaderVo>& request);
 
 private:
     static ILoader& Loader();
     static engine::Routine LoadRoutine();
+    static bool IsServed(const std::shared_ptr<LoaderVo>& request);
     static void AfterLoad();
 };
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Registry.h"
+#include "engine/testing/HttpServer.h"
 #include "engine/testing/TestImages.h"
 #include "resources/Loader/AssetLoader.h"
 #include "resources/Loader/AssetLoaderUtil.h"
@@ -23,6 +25,7 @@ namespace fs = std::filesystem;
 using Qy::Loader::AssetLoader;
 using Qy::Loader::AssetLoaderUtil;
 using Qy::Loader::AssetVo;
+using Qy::Loader::LoaderVo;
 using Qy::Loader::LoadType;
 using Qy::Loader::MassLoader;
 using Qy::Loader::ResPool;
@@ -169,6 +172,92 @@ TEST_F(Loading, AListReportsProgressAndCompletesOnce) {
     // ui/one is pooled and done within the call; the empty name is logged and counted.
     EXPECT_EQ(events, (Strings{"1/3", "2/3", "3/3", "complete"}));
     EXPECT_TRUE(Logged(engine::LogType::Error, "资源名字为空字符串"));
+}
+
+// A file that is there but no bundle.
+void WriteCorrupt(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << "PK\x03\x04 not a bundle";
+}
+
+TEST_F(Loading, ABundleThatDoesNotOpenCountsAsDoneOnceAndTheListCompletes) {
+    struct Case {
+        std::string what;
+        Strings names;
+        Strings failed;
+    };
+    const std::vector<Case> cases = {
+        {"missing", {"ui/good", "ui/missing"}, {"ui/missing.ab"}},
+        {"corrupt", {"ui/corrupt", "ui/good"}, {"ui/corrupt.ab"}},
+        // The second request of a name joins the first one's open: both are served by its end.
+        {"a bad name twice", {"ui/missing", "ui/good", "ui/missing"}, {"ui/missing.ab", "ui/missing.ab"}},
+        {"a good name twice", {"ui/good", "ui/corrupt", "ui/good"}, {"ui/corrupt.ab"}},
+    };
+    WriteText("ui/good.ab", "good text");
+    WriteCorrupt(PackOut() / "ui/corrupt.ab");
+    engine::AssetBundle::SetAsyncFrames(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResPool::Reset();
+        h.Console().Clear();
+        Strings events, failed;
+        AssetLoader::LoadAssetList(
+            c.names, LoadType::KEEP, [&] { events.push_back("complete"); },
+            [&](int32_t done, int32_t total) { events.push_back(std::to_string(done) + "/" + std::to_string(total)); },
+            Qy::Loader::Priority::UI, [&](const std::string& name) { failed.push_back(name); });
+        RunUntilIdle();
+        h.Step(1.0f / 60, 3);
+        Strings expected;
+        for (size_t i = 1; i <= c.names.size(); ++i) {
+            expected.push_back(std::to_string(i) + "/" + std::to_string(c.names.size()));
+        }
+        expected.push_back("complete");
+        EXPECT_EQ(events, expected);
+        EXPECT_EQ(failed, c.failed);
+        for (const std::string& name : c.failed) {
+            EXPECT_TRUE(Logged(engine::LogType::Error, "asset list: " + name + " did not load, counted as done"));
+            EXPECT_FALSE(Pooled(name));
+        }
+        const Handle good = ResPool::GetAsset("ui/good.ab");
+        ASSERT_TRUE(good);
+        auto text = std::dynamic_pointer_cast<engine::TextAsset>(good->GetMainObject());
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->Text(), "good text");
+        EXPECT_TRUE(MassLoader::inloadDict.empty());
+    }
+}
+
+// The bundle loader, reporting each failed open twice.
+struct EchoingLoader : Qy::Loader::ILoader {
+    void Load(const std::shared_ptr<LoaderVo>& loaderVo, Complete callBack, Error loadError) override {
+        real.Load(loaderVo, std::move(callBack), [loadError](const std::shared_ptr<LoaderVo>& failed) {
+            loadError(failed);
+            loadError(failed);
+        });
+    }
+    Qy::Loader::LoaderAb real;
+};
+
+TEST_F(Loading, AFailureReportedTwiceIsServedOnce) {
+    MassLoader::loader = std::make_shared<EchoingLoader>();
+    WriteText("ui/good.ab");
+    Strings events;
+    int errors = 0;
+    AssetLoader::LoadAssetList(
+        {"ui/missing", "ui/good"}, LoadType::DEFAULT, [&] { events.push_back("complete"); },
+        [&](int32_t done, int32_t total) { events.push_back(std::to_string(done) + "/" + std::to_string(total)); },
+        Qy::Loader::Priority::UI, [&](const std::string&) { ++errors; });
+    RunUntilIdle();
+    EXPECT_EQ(events, (Strings{"1/2", "2/2", "complete"}));
+    EXPECT_EQ(errors, 1);
+    // The served record went back to the pool once: two later requests never share one.
+    std::set<LoaderVo*> spare;
+    std::vector<std::shared_ptr<LoaderVo>> taken;
+    while (LoaderVo::pool.Count() > 0) {
+        taken.push_back(LoaderVo::pool.Get());
+        EXPECT_TRUE(spare.insert(taken.back().get()).second);
+    }
+    for (const auto& vo : taken) LoaderVo::pool.Release(vo);
 }
 
 TEST_F(Loading, UITexturesReachTheToolkitAsItemHandles) {
@@ -339,28 +428,33 @@ TEST_F(Loading, LooseDebugTexturesFollowThePathRule) {
 }
 
 TEST_F(Loading, HeadImagesAreDownloadedIntoTextures) {
-    const fs::path file = PackOut().parent_path() / "head.png";
-    {
-        const auto png = engine::testing::EncodePng(4, 4, {1, 1, 1, 255});
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                    static_cast<std::streamsize>(png.size()));
-    }
-    const std::string url = "file://" + file.string();
+    engine::testing::HttpServer server;
+    server.ServeBytes("/head.png", engine::testing::EncodePng(4, 4, {1, 1, 1, 255}), "image/png");
+    const std::string url = server.Url("/head.png");
     std::shared_ptr<engine::Texture2D> got;
     std::string gotUrl;
     AssetLoader::LoadHeadImage(url, [&](const std::string& u, std::shared_ptr<engine::Texture2D> t) {
         gotUrl = u;
         got = std::move(t);
     });
-    ASSERT_TRUE(h.RunUntil([&] { return got != nullptr; }));
+    ASSERT_TRUE(h.PumpUntil([&] { return got != nullptr; }));
     EXPECT_EQ(gotUrl, url);
     EXPECT_EQ(got->Width(), 4);
 
-    const std::string missing = "file://" + (PackOut().parent_path() / "none.png").string();
-    bool called = false;
-    AssetLoader::LoadHeadImage(missing, [&called](const std::string&, std::shared_ptr<engine::Texture2D>) { called = true; });
-    ASSERT_TRUE(h.RunUntil([&] { return Logged(engine::LogType::Log, "图片url加载失败：" + missing + "/ERROR/"); }));
-    EXPECT_FALSE(called);
+    // A missing image, and a file address: an image address comes from outside, so it never reads
+    // the filesystem.
+    const fs::path file = PackOut().parent_path() / "head.png";
+    {
+        const auto png = engine::testing::EncodePng(4, 4, {1, 1, 1, 255});
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                    static_cast<std::streamsize>(png.size()));
+    }
+    for (const std::string& bad : {server.Url("/none.png"), "file://" + file.string()}) {
+        bool called = false;
+        AssetLoader::LoadHeadImage(bad, [&called](const std::string&, std::shared_ptr<engine::Texture2D>) { called = true; });
+        ASSERT_TRUE(h.PumpUntil([&] { return Logged(engine::LogType::Log, "图片url加载失败：" + bad + "/ERROR/"); }));
+        EXPECT_FALSE(called);
+    }
 }
 
 TEST_F(Loading, LooseResourceBuildsOpenNothing) {

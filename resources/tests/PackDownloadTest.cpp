@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -345,6 +346,18 @@ TEST_F(PackDownloadTest, ASignThatIsNoDigestIsRefusedUnlessUnsignedPatchesAreAll
     WriteFile(Down() / "u.zip", bytes);
     EXPECT_TRUE(DownTask::CheckFileMd5((Down() / "u.zip").string(), Md5(bytes)));
     EXPECT_FALSE(DownTask::CheckFileMd5((Down() / "u.zip").string(), Md5("other")));
+}
+
+TEST_F(PackDownloadTest, AnUpperCaseSignMatchesItsFile) {
+    const std::string bytes = Publish("u.zip", Pattern(1000));
+    std::string upper = Md5(bytes);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto task = Task("u.zip", upper);
+    PackDownload::AddTask(task);
+    RunChain();
+    EXPECT_THAT(report.completed, ElementsAre(task->localPath));
+    EXPECT_TRUE(report.failed.empty());
+    EXPECT_TRUE(DownTask::CheckFileMd5(task->localPath, upper));
 }
 
 }  // namespace

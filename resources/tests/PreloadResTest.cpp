@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LoaderWorld.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/testing/HttpServer.h"
 #include "engine/testing/TempDir.h"
 #include "resources/Loader/Preload/PreloadResMgr.h"
@@ -220,6 +221,35 @@ TEST_F(Preload, AMissingOrIncompleteListIsReportedAndStillCompletes) {
         EXPECT_EQ(Opened(), c.opened) << c.what;
         for (const std::string& error : c.errors) EXPECT_TRUE(Logged(engine::LogType::Error, error)) << c.what;
     }
+}
+
+TEST_F(Preload, BundlesThatDoNotOpenAreSkippedAndNamedOnceAtTheEnd) {
+    WriteList(R"({"ui": ["ui/good", "ui/missing"], "shader": [], "effects": [], "lua": ["corrupt", "lua"]})");
+    Write(engine::testing::BundleFixture("ui/good.ab").AddText("good", "good text"));
+    WriteText(Lua("lua"));
+    WriteFile(PackOut() / Lua("corrupt"), "not a bundle");
+
+    Start();
+    RunUntilComplete();
+    h.Step(1.0f / 60, 3);
+    EXPECT_EQ(events, (Strings{"1/4", "2/4", "3/4", "4/4", "complete"}));
+    EXPECT_TRUE(Kept("ui/good.ab"));
+    EXPECT_TRUE(Kept(Lua("lua")));
+    auto good = ResPool::GetAsset("ui/good.ab")->GetMainObject<engine::TextAsset>();
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->Text(), "good text");
+    EXPECT_FALSE(Pooled("ui/missing.ab"));
+    EXPECT_FALSE(Pooled(Lua("corrupt")));
+    EXPECT_TRUE(Logged(engine::LogType::Error,
+                       "preload: bundles that did not load, skipped: ui/missing.ab, " + Lua("corrupt")));
+
+    // A preload where everything opens names nothing.
+    std::filesystem::remove(PackOut() / "config/preload.json");
+    WriteList(R"({"ui": ["ui/good"], "shader": [], "effects": [], "lua": []})");
+    h.Console().Clear();
+    Start();
+    RunUntilComplete();
+    EXPECT_FALSE(Logged(engine::LogType::Error, "preload: bundles that did not load"));
 }
 
 TEST_F(Preload, AReplacedOrDestroyedPreloadCallsNothingMore) {

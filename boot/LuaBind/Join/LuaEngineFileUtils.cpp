@@ -78,6 +78,11 @@ std::optional<std::string> LuaEngineFileUtils::ReadFile(const std::string& fileN
             const size_t slash = fileName.rfind('/');
             return GetFileByte(abName, slash == std::string::npos ? fileName : fileName.substr(slash + 1));
         }
+        if (_luaFileRootDir.empty()) {
+            // Without a folder the name would be read from the filesystem's root.
+            GLog::Error("loose script " + fileName + " not read: no script folder is configured", false);
+            return std::nullopt;
+        }
         const std::filesystem::path path(FindFile(fileName));
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;

@@ -27,7 +27,8 @@ public:
     std::string FindFileError(const std::string& fileName) const { return FindFile(fileName); }
     std::string FindFile(const std::string& fileName) const;
     // The bundle's scripts are copied out at its first read and the bundle released; each script is
-    // given once, later reads of it give none.
+    // given once, later reads of it give none. A new runtime finds the bundle again only once the
+    // preload has loaded it again (LuaUtil's reload and relogin do).
     std::optional<std::string> GetFileByte(const std::string& abName, const std::string& fileName);
     void Dispose();
 

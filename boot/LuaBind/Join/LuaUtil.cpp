@@ -1,5 +1,9 @@
 #include "boot/LuaBind/Join/LuaUtil.h"
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "boot/LuaBind/Join/LuaEngine.h"
 #include "boot/LuaBind/Join/LuaHostHooks.h"
 #include "foundation/Comlib/GLog.h"
@@ -13,6 +17,21 @@ namespace {
 
 void ShowLoading() {
     if (const auto& show = LuaHostHooks::Slots().showLoading) show();
+}
+
+// The preload, then beforeReload and a new runtime; at once without a preload.
+void ReloadAfterPreload(const char* who, std::function<void()> beforeReload) {
+    auto reload = [beforeReload = std::move(beforeReload)] {
+        if (beforeReload) beforeReload();
+        LuaEngine::Instance().Reload();
+    };
+    const auto& startPreload = LuaHostHooks::Slots().startPreload;
+    if (!startPreload) {
+        GLog::Warning(std::string(who) + ": no preload is installed; reloading at once");
+        reload();
+        return;
+    }
+    startPreload(std::move(reload));
 }
 
 }  // namespace
@@ -36,21 +55,19 @@ void LuaUtil::LuaRelogin() {
 
 void LuaUtil::ReLogin() {
     ShowLoading();
-    if (const auto& clear = LuaHostHooks::Slots().clearAssetByReload) clear();
-    LuaEngine::Instance().Reload();
+    // The old runtime's reader gave each script bundle up as it read it: the preload puts them back for the new
+    // runtime (as for a reload). The pool is cleared just before the reload, so the old runtime keeps what it shows
+    // while the preload runs.
+    ReloadAfterPreload("ReLogin", [] {
+        if (const auto& clear = LuaHostHooks::Slots().clearAssetByReload) clear();
+    });
 }
 
 void LuaUtil::LuaReload() {
     Qy::LoopManager::SetTimeout(
         [] {
             ShowLoading();
-            const auto& startPreload = LuaHostHooks::Slots().startPreload;
-            if (!startPreload) {
-                GLog::Warning("LuaReload: no preload is installed; reloading at once");
-                LuaEngine::Instance().Reload();
-                return;
-            }
-            startPreload([] { LuaEngine::Instance().Reload(); });
+            ReloadAfterPreload("LuaReload", nullptr);
         },
         0.1f, {}, "LuaUtil.LuaReload");
 }

@@ -18,7 +18,7 @@ public:
     static std::optional<std::vector<engine::reflect::Value>> DoFun(const std::string& funName,
                                                                     const std::vector<engine::reflect::Value>& args);
     static void LuaRelogin();
-    // Loading screen, the pool cleared of all but kept bundles, a new runtime.
+    // Loading screen, the preload again, then the pool cleared of all but kept bundles and a new runtime.
     static void ReLogin();
     // 0.1 s later: loading screen, the preload again, then a new runtime.
     static void LuaReload();

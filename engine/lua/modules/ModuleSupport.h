@@ -31,6 +31,11 @@ int CallProtected(lua_State* L, const char* where, Body&& body) {
     return results;
 }
 
+// A Lua number narrowed to float by IEEE round-to-nearest-even, as the conversion itself does: a value
+// just past the largest float still rounds down to it; only from there plus half a unit in the last
+// place on does it become an infinity. NaN stays NaN.
+inline float ToFloat(double value) { return static_cast<float>(value); }
+
 // Strict UTF-8: no overlong forms, no UTF-16 surrogates, nothing past U+10FFFF.
 inline bool IsUtf8(const char* text, size_t length) {
     const auto* s = reinterpret_cast<const unsigned char*>(text);

@@ -273,10 +273,7 @@ private:
                 return add ? r.AddDouble(m, f, v) : r.SetDouble(m, f, v);
             }
             case gpb::FieldDescriptor::CPPTYPE_FLOAT: {
-                const double d = NumberArg(index, "a number");
-                constexpr float kMax = std::numeric_limits<float>::max();
-                constexpr float kInf = std::numeric_limits<float>::infinity();
-                const float v = d > kMax ? kInf : d < -kMax ? -kInf : static_cast<float>(d);
+                const float v = ToFloat(NumberArg(index, "a number"));
                 return add ? r.AddFloat(m, f, v) : r.SetFloat(m, f, v);
             }
             case gpb::FieldDescriptor::CPPTYPE_BOOL: {

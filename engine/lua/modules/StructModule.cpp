@@ -19,9 +19,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <lua.hpp>
 
+#include "engine/lua/modules/ModuleSupport.h"
 #include "engine/lua/modules/NativeModules.h"
 
 namespace engine::lua {
@@ -169,13 +169,6 @@ uint64_t IntegerBits(lua_State* L, int arg) {
     }
     if (n < 0) return static_cast<uint64_t>(static_cast<int64_t>(n));
     return static_cast<uint64_t>(n);
-}
-
-// Doubles beyond float's range become infinities rather than an undefined conversion.
-float ToFloat(double value) {
-    if (value > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
-    if (value < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
 }
 
 void AddPadding(luaL_Buffer* b, size_t count) {

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
-#include <functional>
 #include <limits>
 #include <mutex>
 
@@ -398,11 +397,6 @@ void ByteArray::Grow(int32_t size) {
 
 void ByteArray::ThrowEndOfStream() { throw Qy::EndOfStreamException(); }
 
-bool ByteArray::InBuffer(const void* data) const {
-    const auto* p = static_cast<const uint8_t*>(data);
-    return std::greater_equal<>()(p, _buffer.data()) && std::less<>()(p, _buffer.data() + _buffer.size());
-}
-
 void ByteArray::WriteRaw(const void* data, size_t size) {
     if (size == 0) return;
     if (size > static_cast<size_t>(INT32_MAX)) throw Qy::IOException("Stream was too long.");
@@ -412,7 +406,8 @@ void ByteArray::WriteRaw(const void* data, size_t size) {
         own.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
         data = own.data();
     }
-    std::memcpy(MakeRoom(static_cast<int32_t>(size)), data, size);
+    // memmove: the bytes may be the backing array's own, overlapping where they go.
+    std::memmove(MakeRoom(static_cast<int32_t>(size)), data, size);
 }
 
 // ---- variable-length integers
@@ -493,19 +488,21 @@ void ByteArray::WriteUtfSlow(std::string_view s) {
     if (ValidPrefix(Bytes(s), s.size()) != s.size()) {
         replaced = ReplaceInvalid(s);
         s = replaced;
-    } else if (InBuffer(s.data())) {
-        replaced = s;  // growing would free the array s lies in
-        s = replaced;
     }
     if (s.size() > 65535) {
         throw Qy::ArgumentException("The string is longer than 65535 UTF-8 bytes: " + std::to_string(s.size()) + ".",
                                     "s");
     }
     const auto n = static_cast<int32_t>(s.size());
+    if (!Fits(2 + n) && InBuffer(s.data())) {
+        replaced = s;  // growing frees the array s lies in
+        s = replaced;
+    }
     uint8_t* at = MakeRoom(2 + n);
+    // The text before its count, with memmove: it may be the backing array's own bytes, under either.
+    if (n > 0) std::memmove(at + 2, s.data(), s.size());
     at[0] = static_cast<uint8_t>(n >> 8);
     at[1] = static_cast<uint8_t>(n);
-    if (n > 0) std::memcpy(at + 2, s.data(), s.size());
 }
 
 void ByteArray::WriteUtfBytes(std::string_view s) {

@@ -124,6 +124,9 @@ public:
     void WriteDouble(double v);
     void WriteLong(int64_t v);
     void WriteInt64(int64_t v) { WriteLong(v); }
+    // The writers of bytes and text take any source, the backing array's own bytes too (Buffer(), or a
+    // view of it): each writes as if it had copied its source first.
+
     // A 16-bit count of the UTF-8 bytes, then the bytes; invalid UTF-8 becomes U+FFFD.
     // Throws Qy::ArgumentException past 65,535 bytes; counts from 32,768 do not read back.
     void WriteUtf(std::string_view s);
@@ -178,7 +181,11 @@ private:
         return at;
     }
     const uint8_t* TakeVarDigits(bool notLarge, int32_t& count, bool& negative);
-    bool InBuffer(const void* data) const;
+    // Whether data points into the backing array (its stale bytes past Length too).
+    bool InBuffer(const void* data) const {
+        return reinterpret_cast<uintptr_t>(data) - reinterpret_cast<uintptr_t>(_buffer.data()) <
+               static_cast<uintptr_t>(_capacity);
+    }
     void WriteRaw(const void* data, size_t size);
     std::string DecodeAt(int32_t skip, int32_t length);
     std::string ReadUtfSlow();
@@ -223,9 +230,11 @@ inline std::string ByteArray::ReadUtf() {
 }
 
 inline void ByteArray::WriteUtf(std::string_view s) {
-    // Only without growth: s may lie in the backing array that growing frees.
+    // Only for text from elsewhere and without growth: the store below assumes that it writes over no
+    // byte it reads, and growing frees the array the text came from.
     const auto* p = reinterpret_cast<const uint8_t*>(s.data());
-    if (s.size() <= 65535 && Fits(2 + static_cast<int32_t>(s.size())) && detail::IsValidText(p, s.size())) {
+    if (s.size() <= 65535 && Fits(2 + static_cast<int32_t>(s.size())) && !InBuffer(p) &&
+        detail::IsValidText(p, s.size())) {
         const auto n = static_cast<int32_t>(s.size());
         Advance(_buffer.data(), &_position, &_bufferLen, 2 + n, [n, p](uint8_t* at) {
             at[0] = static_cast<uint8_t>(n >> 8);

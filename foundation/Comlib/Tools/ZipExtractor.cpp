@@ -77,7 +77,8 @@ void Refuse(ZipExtractResult& result, const std::string& name, const char* reaso
     result.error += "Refused zip entry \"" + name + "\": " + reason;
 }
 
-// Copies one file entry in fixed chunks; false with result.error set on a read or write failure.
+// Copies one file entry in fixed chunks; false with result.error set on a read or write failure, and then
+// nothing is left at the destination: a truncated file must not pass for the entry.
 bool WriteEntry(zip_t* archive, zip_uint64_t index, const std::string& name, const fs::path& destination,
                 ZipExtractResult& result) {
     EntryPtr entry(zip_fopen_index(archive, index, 0));
@@ -85,30 +86,29 @@ bool WriteEntry(zip_t* archive, zip_uint64_t index, const std::string& name, con
         result.error = "Cannot read zip entry \"" + name + "\": " + zip_strerror(archive);
         return false;
     }
+    const std::string cannotWrite = "Cannot write zip entry \"" + name + "\" to " + destination.string();
     std::ofstream out(destination, std::ios::binary | std::ios::trunc);
     if (!out) {
-        result.error = "Cannot write zip entry \"" + name + "\" to " + destination.string();
+        result.error = cannotWrite;  // nothing made: the destination may be a folder, even the target
         return false;
     }
+    const auto fail = [&](std::string error) {
+        out.close();
+        std::error_code ignored;
+        fs::remove(destination, ignored);
+        result.error = std::move(error);
+        return false;
+    };
     std::array<char, ZipExtractor::kWriteChunkBytes> chunk;
     for (;;) {
         const zip_int64_t read = zip_fread(entry.get(), chunk.data(), chunk.size());
-        if (read < 0) {
-            result.error = "Cannot read zip entry \"" + name + "\": " + zip_file_strerror(entry.get());
-            return false;
-        }
+        if (read < 0) return fail("Cannot read zip entry \"" + name + "\": " + zip_file_strerror(entry.get()));
         if (read == 0) break;
         out.write(chunk.data(), static_cast<std::streamsize>(read));
-        if (!out) {
-            result.error = "Cannot write zip entry \"" + name + "\" to " + destination.string();
-            return false;
-        }
+        if (!out) return fail(cannotWrite);
     }
     out.close();
-    if (!out) {
-        result.error = "Cannot write zip entry \"" + name + "\" to " + destination.string();
-        return false;
-    }
+    if (!out) return fail(cannotWrite);
     ++result.filesWritten;
     return true;
 }

@@ -44,6 +44,7 @@ void IOSMixConfigManager::Init(engine::Component* host, std::function<void()> ca
 
 engine::Routine IOSMixConfigManager::LoadRemote(std::string path, std::function<void()> callBack) {
     auto request = engine::WebRequest::Get(path);
+    request->AllowFileUrls();
     request->Send();
     co_await request;
     if (request->Result() == engine::WebResult::Success) {

@@ -1,5 +1,6 @@
 #include "resources/Loader/Preload/PreloadResMgr.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -67,6 +68,17 @@ void PreloadResMgr::OnListRead(const std::string& path, const std::string& text,
     auto progress = [this, session](int32_t, int32_t) {
         if (IsCurrent(this, session)) Progress();
     };
+    // The bundles that did not open: the preload goes on without them and names them once, at its end.
+    auto failed = std::make_shared<std::vector<std::string>>();
+    auto fail = [failed](const std::string& abName) {
+        if (std::find(failed->begin(), failed->end(), abName) == failed->end()) failed->push_back(abName);
+    };
+    auto report = [failed] {
+        if (failed->empty()) return;
+        std::string line = "preload: bundles that did not load, skipped: ";
+        for (size_t i = 0; i < failed->size(); ++i) line += (i ? ", " : "") + (*failed)[i];
+        GLog::Error(line);
+    };
     if (fromAb) {
         luaList.clear();
         luaDict.clear();
@@ -80,10 +92,12 @@ void PreloadResMgr::OnListRead(const std::string& path, const std::string& text,
         luaCount = 0;
         Loader::AssetLoader::LoadAssetList(
             names, Loader::LoadType::KEEP,
-            [this, session] {
-                if (IsCurrent(this, session)) Complete();
+            [this, session, report] {
+                if (!IsCurrent(this, session)) return;
+                report();
+                Complete();
             },
-            progress, Loader::Priority::UI);
+            progress, Loader::Priority::UI, fail);
         return;
     }
     if (readable) AppendNames(list, "ui", "", path, names);
@@ -91,10 +105,12 @@ void PreloadResMgr::OnListRead(const std::string& path, const std::string& text,
     luaCount = static_cast<int32_t>(luaList.size());
     Loader::AssetLoader::LoadAssetList(
         names, Loader::LoadType::KEEP,
-        [this, session] {
-            if (IsCurrent(this, session)) RoutineUtil::DoRoutine(LoadLuaList(this, session));
+        [this, session, report] {
+            if (!IsCurrent(this, session)) return;
+            report();
+            RoutineUtil::DoRoutine(LoadLuaList(this, session));
         },
-        progress, Loader::Priority::UI);
+        progress, Loader::Priority::UI, fail);
 }
 
 void PreloadResMgr::Progress() {
@@ -119,6 +135,7 @@ engine::Routine PreloadResMgr::LoadLuaList(PreloadResMgr* self, Session session)
         std::string failure;
         if (resolved.find("://") != std::string::npos) {
             auto request = engine::WebRequest::Get(resolved);
+            request->AllowFileUrls();
             request->Send();
             co_await request;
             if (!IsCurrent(self, session)) co_return;

@@ -16,7 +16,8 @@ namespace Qy {
 
 // Loads the bundles of the preload list between the update and the scripts (and again on a script reload) and keeps
 // them for the process. A missing or unreadable list, or a list without one of the keys read, is logged as an error
-// and counts as empty, so the preload always completes. Main thread only.
+// and counts as empty; a bundle that does not open counts as loaded, and one error line at the end of the bundles
+// names every such bundle. So the preload always completes. Main thread only.
 class PreloadResMgr : public Single<PreloadResMgr> {
     friend class Single<PreloadResMgr>;
 

@@ -89,6 +89,7 @@ void ThemeUtils::InitTheme(engine::Component* host) {
 
 engine::Routine ThemeUtils::LoadRemote(std::string path) {
     auto request = engine::WebRequest::Get(path);
+    request->AllowFileUrls();
     request->Send();
     co_await request;
     if (request->Result() != engine::WebResult::Success) {
