@@ -165,9 +165,10 @@ end
 )lua";
 
 lua_State* State() {
-    static engine::lua::LuaRuntime* runtime = [] {
-        auto* made = new engine::lua::LuaRuntime();
-        lua_State* L = made->State();
+    // Closed at exit, so that what the state holds is freed.
+    static engine::lua::LuaRuntime runtime;
+    static const bool ready = [] {
+        lua_State* L = runtime.State();
         const std::string schema = Schema();
         lua_getglobal(L, "require");
         lua_pushliteral(L, "pb");
@@ -178,9 +179,10 @@ lua_State* State() {
         FUZZ_CHECK(lua_toboolean(L, -1), "the schema loads");
         lua_pop(L, 2);
         FUZZ_CHECK(luaL_dostring(L, kDriver) == 0, "the driver compiles");
-        return made;
+        return true;
     }();
-    return runtime->State();
+    (void)ready;
+    return runtime.State();
 }
 
 }  // namespace
