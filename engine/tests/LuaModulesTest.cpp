@@ -283,6 +283,7 @@ TEST_F(LuaModules, MsgpackRejectsWhatItCannotRepresent) {
         {"mp.unpack('\\129\\192\\1')", "map key is nil or NaN"},
         {"mp.unpack('\\129\\203\\127\\248\\0\\0\\0\\0\\0\\0\\1')", "map key is nil or NaN"},
         {"mp.unpack(string.rep('\\145', 100000))", "nested deeper than 64 levels"},
+        {"mp.unpack(string.rep('\\145', 64) .. '\\144')", "nested deeper than 64 levels"},
         {"mp.unpack(nil)", "string expected"},
     };
     ASSERT_EQ(Run("mp = require 'cmsgpack'"), "");
@@ -296,6 +297,9 @@ TEST_F(LuaModules, MsgpackRejectsWhatItCannotRepresent) {
             local ok, err = pcall(mp.unpack, packed:sub(1, i))
             assert(i == 0 and ok or not ok and err:find "truncated", i .. ": " .. tostring(err))
         end
+        -- As deep as packing goes unpacks, and packs again.
+        local deepest = mp.unpack(string.rep("\145", 63) .. "\144")
+        assert(mp.unpack(mp.pack(deepest)))
     )lua"),
               "");
 }
