@@ -1,12 +1,15 @@
 # `make run` boots the headless client on the demo game; `make test` runs every test,
-# then again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# then again under AddressSanitizer and UndefinedBehaviorSanitizer; `make fuzz SECONDS=N` runs every
+# fuzz target for N seconds under libFuzzer (clang), see docs/fuzzing.md.
 # One compile job per core, but no more than one per 1.5 GB of memory: the Asio/Beast units are heavy.
 JOBS      ?= $(shell n=$$(nproc); m=$$(awk '/MemTotal/ {print int($$2 / 1536000)}' /proc/meminfo); [ $$m -lt 1 ] && m=1; [ $$m -lt $$n ] && n=$$m; echo $$n)
 BUILD     ?= build
 SAN_BUILD ?= build-san
+FUZZ_BUILD ?= build-fuzz
+SECONDS   ?= 60
 GENERATOR := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build run test test-plain test-san bench clean
+.PHONY: deps configure build run test test-plain test-san bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -36,5 +39,10 @@ test: test-plain test-san
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
+# Crashing inputs land in $(FUZZ_BUILD)/crashes/<target>/; the script names them and exits non-zero.
+fuzz:
+	@scripts/install-deps.sh fuzz
+	@BUILD_JOBS=$(JOBS) scripts/fuzz.sh $(SECONDS) $(FUZZ_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; quiet when all are present.
+# `install-deps.sh fuzz` adds clang and its libFuzzer runtime for the fuzz build.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,9 @@ packages=(
     libpng-dev libjpeg62-turbo-dev
     libluajit2-5.1-dev lua-cjson-dev lua-lpeg-dev liblz4-dev libprotobuf-dev
 )
+if [ "${1:-}" = fuzz ]; then
+    packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -143,6 +143,20 @@ int32_t ParseIntOr(const std::string& text, int32_t fallback) {
     }
 }
 
+// The version key of a per-install document whose value is there but not a whole number; "" when none.
+std::string UnreadableVersion(const json& doc) {
+    for (const char* key : {"ResVersion", "PatchVersion"}) {
+        const std::string text = TextOf(doc, key);
+        if (text.empty()) continue;
+        try {
+            ParseInt(text, key);
+        } catch (const FormatException&) {
+            return key;
+        }
+    }
+    return {};
+}
+
 json ParseObject(const std::string& text) {
     json doc = json::parse(text, nullptr, false);
     return doc.is_object() ? doc : json::object();
@@ -236,6 +250,10 @@ void SystemConfig::Init(const std::string& syscfg) {
             _extCfgJd = json::object();
         } else if (!doc.is_object()) {
             SetAside(extPath, doc.is_discarded() ? "not JSON" : "not a JSON object");
+            _extCfgJd = json::object();
+        } else if (const std::string bad = UnreadableVersion(doc); !bad.empty()) {
+            // A version that does not read would stop every start: the file goes, the built-in versions stay.
+            SetAside(extPath, "\"" + bad + "\" is not an integer");
             _extCfgJd = json::object();
         } else {
             _extCfgJd = doc;

@@ -110,7 +110,9 @@ public:
     // Loads the text asset "syscfg" asynchronously, runs Init on it, then calls callBack.
     static engine::Routine AsyncLoadCfg(std::function<void()> callBack);
     // Parses both documents and fills every field. Throws Qy::FormatException when a required
-    // integer is not one; the configuration step then stops.
+    // integer of the built-in document is not one; the configuration step then stops. A per-install
+    // file that does not read, or whose version does not, is reported and kept aside as
+    // "extcfg.json.bad", and the start goes on without it.
     static void Init(const std::string& syscfg);
 
     static std::string GetSysCfg(const std::string& key);

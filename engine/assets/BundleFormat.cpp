@@ -170,8 +170,13 @@ std::string ToLowerAscii(std::string_view text) {
     return out;
 }
 
+bool detail::ReadPlainBundleIndex(std::string_view text, BundleIndex& out) { return PlainIndexReader(text).Read(out); }
+
 bool ParseBundleIndex(std::string_view text, BundleIndex& out, std::string& error) {
-    if (PlainIndexReader(text).Read(out)) return true;
+    return detail::ReadPlainBundleIndex(text, out) || detail::ParseBundleIndexWithJson(text, out, error);
+}
+
+bool detail::ParseBundleIndexWithJson(std::string_view text, BundleIndex& out, std::string& error) {
     const Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded()) return Fail(error, "not JSON");
     if (!json.is_object()) return Fail(error, "not a JSON object");

@@ -37,6 +37,13 @@ struct BundleIndex {
 // type and a file, no two of one type sharing a name (ignoring case).
 bool ParseBundleIndex(std::string_view text, BundleIndex& out, std::string& error);
 
+namespace detail {
+// The two readers ParseBundleIndex tries in turn: the fast one of the writer's own form, which gives up
+// (false) on anything else, and the JSON library's, which decides. Both must mean the same by every index.
+bool ReadPlainBundleIndex(std::string_view text, BundleIndex& out);
+bool ParseBundleIndexWithJson(std::string_view text, BundleIndex& out, std::string& error);
+}  // namespace detail
+
 // Asset and bundle names compare ignoring ASCII case.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 std::string ToLowerAscii(std::string_view text);

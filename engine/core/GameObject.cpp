@@ -202,7 +202,8 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t fram
 
 Component* GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     Transform* old = _transform;
-    if (typeid(*old) == typeid(*transform)) return old;
+    const Transform& incoming = *transform;
+    if (typeid(*old) == typeid(incoming)) return old;
     if (typeid(*old) != typeid(Transform)) {
         Console::Error("GameObject " + Name() + " already has a replaced transform");
         return nullptr;

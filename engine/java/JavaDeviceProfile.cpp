@@ -61,7 +61,7 @@ detail::JavaAnswerRule ProfileRule(const Json& node, bool allowCases) {
         if (key == "returns") {
             rule.returns = ProfileValue(value);
         } else if (key == "when" && allowCases && value.is_object()) {
-            for (const auto& [text, sub] : value.items()) rule.when.emplace_back(text, ProfileRule(sub, false));
+            for (const auto& [text, sub] : value.items()) rule.when.push_back({text, ProfileRule(sub, false)});
         } else if (key == "send" && value.is_array()) {
             for (const Json& m : value) {
                 if (!m.is_object() || !m.contains("object") || !m.contains("method") || !m["object"].is_string() ||

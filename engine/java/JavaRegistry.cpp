@@ -87,7 +87,7 @@ JavaAnswerRule CoerceRule(const JavaAnswerRule& rule, const JavaType& result) {
     JavaAnswerRule out;
     out.returns = JavaCoerce(rule.returns, result);
     out.send = rule.send;
-    for (const auto& [text, sub] : rule.when) out.when.emplace_back(text, CoerceRule(sub, result));
+    for (const auto& [text, sub] : rule.when) out.when.push_back({text, CoerceRule(sub, result)});
     return out;
 }
 
@@ -368,7 +368,7 @@ JavaClassBuilder& JavaClassBuilder::AnswerByFirstArg(const std::string& name,
     for (auto& [text, value] : cases) {
         detail::JavaAnswerRule sub;
         sub.returns = std::move(value);
-        rule.when.emplace_back(std::move(text), std::move(sub));
+        rule.when.push_back({std::move(text), std::move(sub)});
     }
     detail::JavaTable& table = detail::TheJavaTable();
     std::lock_guard lock(table.mutex);

@@ -36,11 +36,20 @@ struct JavaSentMessage {
     std::string objectName, method, text;
 };
 
+struct JavaAnswerCase;
+
 // A canned answer: a value, or one chosen by the first argument's text, with messages to post.
 struct JavaAnswerRule {
     JavaValue returns;
-    std::vector<std::pair<std::string, JavaAnswerRule>> when;
+    // A named struct, not a pair: a pair of the rule would be instantiated while the rule is incomplete.
+    std::vector<JavaAnswerCase> when;
     std::vector<JavaSentMessage> send;
+};
+
+// The answer for calls whose first argument reads `text`.
+struct JavaAnswerCase {
+    std::string text;
+    JavaAnswerRule rule;
 };
 
 struct JavaTable {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -182,6 +183,34 @@ TEST_F(ZipExtractorTest, CancelStopsBeforeTheNextEntry) {
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(result.filesWritten, 1);
     EXPECT_THAT(Tree(Target()), ElementsAre("1.txt"));
+}
+
+// The entry's data reads to its end before libzip finds the checksum wrong: its file is already written.
+TEST_F(ZipExtractorTest, ADamagedEntryLeavesNoFileUnderItsName) {
+    WriteFile(Target() / "b.txt", "old");
+    std::vector<uint8_t> bytes =
+        ZipBytes(Root() / "scratch.zip", {{"a.txt", "fine"}, {"b.txt", std::string(5000, 'b')}});
+    // Both headers' checksums of b.txt, 14 bytes into the local header and 16 into the central one.
+    const std::string name = "b.txt";
+    const auto local = std::search(bytes.begin(), bytes.end(), name.begin(), name.end()) - bytes.begin();
+    const auto central = std::find_end(bytes.begin(), bytes.end(), name.begin(), name.end()) - bytes.begin();
+    bytes[local - 30 + 14] ^= 0x01;
+    bytes[central - 46 + 16] ^= 0x01;
+
+    const ZipExtractResult result = ZipExtractor::ExtractMemory(bytes, Target().string());
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.error, HasSubstr("b.txt"));
+    EXPECT_EQ(result.filesWritten, 1);
+    EXPECT_THAT(Tree(Target()), ElementsAre("a.txt"));
+}
+
+// "sub/.." stays inside but names the target itself: the write fails, and the target stays.
+TEST_F(ZipExtractorTest, AFileEntryNamingTheTargetFailsWithoutTouchingIt) {
+    BuildZip(Archive(), {{"sub/..", "x"}});
+    const ZipExtractResult result = ZipExtractor::ExtractFile(Archive().string(), Target().string());
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.error, HasSubstr("Cannot write zip entry \"sub/..\""));
+    EXPECT_TRUE(fs::is_directory(Target()));
 }
 
 TEST_F(ZipExtractorTest, ExtractsFromMemoryAndReportsBadArchives) {

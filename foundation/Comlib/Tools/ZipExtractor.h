@@ -40,7 +40,8 @@ struct ZipExtractOptions {
 //
 // A folder entry whose name starts with "\" loses that first "\". The folders of each entry's path
 // are created; a file entry replaces any file at target/name and is written in chunks of 2048
-// bytes. Any thread; one extraction per call.
+// bytes. An entry that fails to read back (damaged data, a wrong checksum) ends the extraction and
+// leaves no file at its name. Any thread; one extraction per call.
 class ZipExtractor {
 public:
     static constexpr size_t kWriteChunkBytes = 2048;
