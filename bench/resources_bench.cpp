@@ -144,7 +144,7 @@ void FillPool(int64_t count, bool due) {
     const float now = engine::Time::RealtimeSinceStartup();
     for (int64_t i = 0; i < count; ++i) {
         auto vo = std::make_shared<AssetVo>("ui/sweep/h" + std::to_string(i) + ".ab");
-        vo->releaseTime = due ? now - 6 : now + 10;
+        vo->SetReleaseTimeAt(due ? now - 6 : now + 10);
         ResPool::SetAsset(vo);
     }
 }

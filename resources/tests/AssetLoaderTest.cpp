@@ -128,7 +128,7 @@ TEST_F(Loading, TypedLoadsBuildTheirBundleNames) {
         RunUntilIdle();
         ASSERT_TRUE(got) << c.bundle;
         EXPECT_EQ(got->url, c.bundle);
-        EXPECT_EQ(got->LoadType, c.type) << c.bundle;
+        EXPECT_EQ(got->GetLoadType(), c.type) << c.bundle;
     }
     const size_t opened = Opened().size();
     for (const char* ignored : {"", "0"}) {
