@@ -59,7 +59,7 @@ protected:
     }
     static bool Kept(const std::string& name) {
         auto vo = ResPool::GetAsset(name);
-        return vo && vo->LoadType == LoadType::KEEP;
+        return vo && vo->GetLoadType() == LoadType::KEEP;
     }
 
     Strings events;
