@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/DiskWrite.h"
 #include "engine/core/ThreadPool.h"
 
 namespace Assets::Plugins::Scripts::Comlib {
@@ -42,8 +43,6 @@ CLogWiter::CLogWiter(const std::string& persistentDataPath, bool writeOnPool) : 
             throw std::runtime_error(
                 fmt::format("log file {} could not be opened: {}", _mLogFilePath, std::strerror(errno)));
         }
-        // Each line is flushed at once anyway; without a buffer it goes out in one write, uncopied.
-        std::setvbuf(_mFs, nullptr, _IONBF, 0);
     } catch (const std::exception& e) {
         _openError = e.what();
         _mFs = nullptr;
@@ -117,9 +116,9 @@ void CLogWiter::WriteLine(std::string_view line) {
 
 void CLogWiter::WriteLocked(std::string_view line) {
     if (!_mFs) return;
-    // Write errors are not reported: the entry is lost and the program goes on. The class-wide lock
-    // already serialises every use of the stream, so stdio's own locking is skipped.
-    fwrite_unlocked(line.data(), 1, line.size(), _mFs);
+    // Straight to the descriptor, never through the stream's buffer, so the line is on disk in one
+    // write. Write errors are not reported: the entry is lost and the program goes on.
+    engine::DiskWrite::WriteAll(fileno_unlocked(_mFs), line.data(), line.size());
 }
 
 void CLogWiter::WaitForQueuedLines() {

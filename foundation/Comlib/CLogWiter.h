@@ -12,8 +12,8 @@
 namespace Assets::Plugins::Scripts::Comlib {
 
 // One run's log file, <persistent>/logs/<yyyy_MM_dd>/<HH_mm_ss>.txt, opened for appending by the
-// constructor after the housekeeping pass. The file is unbuffered: every line reaches the file in one
-// write under one lock shared by all writers, so a crash loses at most the line being written. A writer whose file
+// constructor after the housekeeping pass. Every line reaches the file in one write, unbuffered, under
+// one lock shared by all writers, so a crash loses at most the line being written. A writer whose file
 // could not be opened drops its lines silently; the reason is in OpenError().
 class CLogWiter {
 public:
@@ -55,7 +55,8 @@ private:
     std::string _logRootPath;
     engine::LocalDateTime _todayDT;
     std::string _todayDirName;
-    // The open file doubles as the text writer: the bytes are UTF-8 as given, no byte-order mark.
+    // The open file doubles as the text writer: the bytes are UTF-8 as given, no byte-order mark. Lines
+    // go to its descriptor; the stream's buffer stays empty.
     std::FILE* _mFs = nullptr;
     std::string _mLogFilePath;
     std::string _openError;
