@@ -1,9 +1,11 @@
 #pragma once
-// A console reporter that also keeps each benchmark's fastest time, so a program can print its
-// figures and ratios, measured in the same run, after the table.
+// A console reporter that also keeps each benchmark's times, so a program can print its figures and
+// ratios, measured in the same run, after the table.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -25,6 +27,18 @@ public:
         return it == _best.end() ? 0 : it->second;
     }
 
+    // Median adjusted real time over the repetitions: on a loaded machine the fastest run of one side
+    // may be a lucky one the other side never had.
+    double Median(const std::string& name) const {
+        const auto it = _all.find(name);
+        if (it == _all.end() || it->second.empty()) return 0;
+        std::vector<double> times = it->second;
+        const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+        std::nth_element(times.begin(), middle, times.end());
+        if (times.size() % 2 == 1) return *middle;
+        return (*middle + *std::max_element(times.begin(), middle)) / 2;
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -34,6 +48,7 @@ public:
             const double time = run.GetAdjustedRealTime();
             auto [it, fresh] = _best.emplace(name, time);
             if (!fresh && time < it->second) it->second = time;
+            _all[name].push_back(time);
         }
     }
 
@@ -44,6 +59,7 @@ public:
 
 private:
     std::map<std::string, double> _best;
+    std::map<std::string, std::vector<double>> _all;
     std::vector<Summary> _summaries;
 };
 

@@ -1,12 +1,16 @@
 // The foundation's hot paths, each beside the floor it is measured against in the same run:
-// a log call no output takes and a file log line against fwrite + fflush; a scheduler tick against
+// a log call no output takes and a file log line against fwrite + fflush and against spdlog doing the
+// same (a call below its level, a file sink flushed on every line); a scheduler tick against
 // the number of registered interval callbacks; packet writing and reading through ByteArray against
 // a hand-written big-endian loop.
 #include <benchmark/benchmark.h>
+#include <spdlog/logger.h>
+#include <spdlog/sinks/basic_file_sink.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +76,28 @@ void BM_FwriteFlushLine(benchmark::State& state) {
         std::fflush(file);
     }
     std::fclose(file);
+}
+
+// The peer: a thread-safe file logger, its pattern giving about the same bytes as our line.
+std::shared_ptr<spdlog::logger> PeerLogger(const std::string& path) {
+    auto logger = std::make_shared<spdlog::logger>("bench", std::make_shared<spdlog::sinks::basic_file_sink_mt>(path));
+    logger->set_pattern("[%l](%H:%M:%S:%e)-%v\n");
+    logger->flush_on(spdlog::level::trace);
+    return logger;
+}
+
+void BM_SpdlogBelowLevel(benchmark::State& state) {
+    engine::testing::Harness h(Desktop());
+    const auto logger = PeerLogger(h.PersistentPath() + "/spdlog.txt");
+    logger->set_level(spdlog::level::off);
+    for (auto _ : state) logger->info(kMessage);
+}
+
+void BM_SpdlogFileLine(benchmark::State& state) {
+    engine::testing::Harness h(Desktop());
+    const auto logger = PeerLogger(h.PersistentPath() + "/spdlog.txt");
+    logger->info(kMessage);
+    for (auto _ : state) logger->info(kMessage);
 }
 
 // ---- scheduler
@@ -226,9 +252,12 @@ void BM_ByteArray(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LogNoOutputAccepts);
-BENCHMARK(BM_LogFileLine);
-BENCHMARK(BM_FwriteFlushLine);
+// Repeated, and the ratios taken from each side's median.
+BENCHMARK(BM_LogNoOutputAccepts)->Repetitions(5);
+BENCHMARK(BM_SpdlogBelowLevel)->Repetitions(5);
+BENCHMARK(BM_LogFileLine)->Repetitions(5);
+BENCHMARK(BM_SpdlogFileLine)->Repetitions(5);
+BENCHMARK(BM_FwriteFlushLine)->Repetitions(5);
 BENCHMARK(BM_LoopIntervals)->Arg(1'000)->Arg(10'000)->Arg(100'000);
 // Repeated, and the ratio taken from each side's fastest run, so that a busy machine skews it less.
 BENCHMARK(BM_HandWrittenLoop)->Repetitions(5);
@@ -239,13 +268,22 @@ int main(int argc, char** argv) {
     return vesk::bench::RunWithSummaries(
         argc, argv,
         {[](const SummaryReporter& r) {
-             if (double ns = r.Best("BM_LogNoOutputAccepts")) {
-                 std::printf("log call no output accepts: %.2f ns (target < 5 ns)\n", ns);
+             const double quiet = r.Median("BM_LogNoOutputAccepts"), peerQuiet = r.Median("BM_SpdlogBelowLevel");
+             if (quiet > 0 && peerQuiet > 0) {
+                 std::printf(
+                     "log call no output takes: %.2f ns, spdlog below its level: %.2f ns, ratio %.2fx (goal <= 1x)\n",
+                     quiet, peerQuiet, quiet / peerQuiet);
              }
-             const double line = r.Best("BM_LogFileLine"), plain = r.Best("BM_FwriteFlushLine");
+             const double line = r.Median("BM_LogFileLine"), plain = r.Median("BM_FwriteFlushLine"),
+                          peer = r.Median("BM_SpdlogFileLine");
              if (line > 0 && plain > 0) {
-                 std::printf("file log line: %.0f ns, fwrite + fflush: %.0f ns, ratio %.2fx (target <= 1.5x)\n", line,
+                 std::printf("file log line: %.0f ns, fwrite + fflush: %.0f ns, ratio %.2fx (goal <= 1.25x)\n", line,
                              plain, line / plain);
+             }
+             if (line > 0 && plain > 0 && peer > 0) {
+                 std::printf(
+                     "spdlog flushed file line: %.0f ns, %.2fx of fwrite + fflush; our line %.2fx of spdlog's\n", peer,
+                     peer / plain, line / peer);
              }
          },
          [](const SummaryReporter& r) {

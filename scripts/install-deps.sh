@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libspdlog-dev
     libboost-dev libboost-stacktrace-dev
     nlohmann-json3-dev libfmt-dev libcli11-dev
     zlib1g-dev libssl-dev libzip-dev

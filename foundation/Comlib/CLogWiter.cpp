@@ -12,13 +12,14 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/DiskWrite.h"
 #include "engine/core/ThreadPool.h"
 
 namespace Assets::Plugins::Scripts::Comlib {
 
 namespace fs = std::filesystem;
 
-std::mutex& CLogWiter::_mLocker() {
+std::mutex& CLogWiter::LineLock() {
     // Never destroyed: pool threads may still write while static destructors run at exit.
     static std::mutex* locker = new std::mutex;
     return *locker;
@@ -82,8 +83,12 @@ void CLogWiter::Housekeeping(const std::string& todayDirName) {
 
 void CLogWiter::WriteMsg(std::string_view text) {
     if (!_openError.empty()) return;
+    std::string line;
+    line.reserve(text.size() + 1);
+    line += text;
+    line += '\n';
     if (!_writeOnPool) {
-        WriteLine(text);
+        WriteLine(line);
         return;
     }
     {
@@ -95,7 +100,7 @@ void CLogWiter::WriteMsg(std::string_view text) {
         if (--_queued == 0) _queueIdle.notify_all();
     };
     try {
-        engine::ThreadPool::Shared().Post([this, done, line = std::string(text)] {
+        engine::ThreadPool::Shared().Post([this, done, line = std::move(line)] {
             WriteLine(line);
             done();
         });
@@ -104,14 +109,16 @@ void CLogWiter::WriteMsg(std::string_view text) {
     }
 }
 
-void CLogWiter::WriteLine(std::string_view text) {
-    std::lock_guard lock(_mLocker());
+void CLogWiter::WriteLine(std::string_view line) {
+    std::lock_guard lock(LineLock());
+    WriteLocked(line);
+}
+
+void CLogWiter::WriteLocked(std::string_view line) {
     if (!_mFs) return;
-    // Write errors are not reported: the entry is lost and the program goes on. The class-wide lock
-    // already serialises every use of the stream, so stdio's own locking is skipped.
-    fwrite_unlocked(text.data(), 1, text.size(), _mFs);
-    fputc_unlocked('\n', _mFs);
-    fflush_unlocked(_mFs);
+    // Straight to the descriptor, never through the stream's buffer, so the line is on disk in one
+    // write. Write errors are not reported: the entry is lost and the program goes on.
+    engine::DiskWrite::WriteAll(fileno_unlocked(_mFs), line.data(), line.size());
 }
 
 void CLogWiter::WaitForQueuedLines() {
@@ -121,7 +128,7 @@ void CLogWiter::WaitForQueuedLines() {
 
 void CLogWiter::Release() {
     WaitForQueuedLines();
-    std::lock_guard lock(_mLocker());
+    std::lock_guard lock(LineLock());
     if (!_mFs) return;
     std::fflush(_mFs);
     std::fclose(_mFs);
@@ -129,7 +136,7 @@ void CLogWiter::Release() {
 }
 
 void CLogWiter::Close() {
-    std::lock_guard lock(_mLocker());
+    std::lock_guard lock(LineLock());
     if (_mFs) std::fflush(_mFs);
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -19,12 +20,12 @@
 #include "foundation/Comlib/CLogWiter.h"
 #include "foundation/Comlib/Exceptions.h"
 #include "foundation/Util/LogRedact.h"
-#include "foundation/Util/TimeUtil.h"
 
 namespace Assets::Plugins::Scripts::Comlib {
 
 std::function<std::string()> GLog::getLuaTraceback;
 std::function<void(const std::string& line, LogLevel level)> GLog::attackDebugConsoleLog;
+constinit std::atomic<uint32_t> GLog::_takenLevels{~0u};
 
 namespace {
 
@@ -46,17 +47,13 @@ std::atomic<bool> _isEditor{false};
 // Platform facts are taken at InitLog, like _isEditor, so the hot path never reaches into the engine.
 std::atomic<bool> _isAndroid{false};
 
-// Never destroyed: pool threads and static destructors may still log while the process exits.
-std::mutex& WriterMutex() {
-    static std::mutex* mutex = new std::mutex;
-    return *mutex;
-}
-
+// Guarded by CLogWiter::LineLock, the lock the file line is written under too, so a line takes one lock.
 std::shared_ptr<CLogWiter>& _cLogWrite() {
     static auto* writer = new std::shared_ptr<CLogWiter>;
     return *writer;
 }
 
+// Never destroyed: pool threads and static destructors may still log while the process exits.
 std::mutex& HookMutex() {
     static std::mutex* mutex = new std::mutex;
     return *mutex;
@@ -98,13 +95,18 @@ int32_t LoadMask(LogShowType output) {
     return it == others.masks.end() ? kNoEntry : it->second;
 }
 
+// Held over a change of the masks or the platform and the rebuild of the taken levels that follows,
+// so the last rebuild sees the last change.
+std::mutex& MaskMutex() {
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
+}
+
 template <class F>
 void UpdateMask(LogShowType output, F next) {
     if (IsOutput(output)) {
         std::atomic<int32_t>& mask = MaskOf(output);
-        int32_t old = mask.load(std::memory_order_relaxed);
-        while (!mask.compare_exchange_weak(old, next(old), std::memory_order_relaxed)) {
-        }
+        mask.store(next(mask.load(std::memory_order_relaxed)), std::memory_order_relaxed);
         return;
     }
     OtherOutputs& others = Others();
@@ -138,13 +140,7 @@ void UpdateMask(LogShowType output, F next) {
 enum RouteBits : uint32_t { kToEditor = 1, kToFile = 2, kToGame = 4 };
 using Route = uint32_t;
 
-// Inlined into every public operation: this is all a line that no output takes costs.
-[[gnu::always_inline]] inline Route RouteOf(LogLevel level) {
-    int32_t mode = _mode.load(std::memory_order_acquire);
-    if (mode == kUninitialised) [[unlikely]] {
-        InitOnce();
-        mode = _mode.load(std::memory_order_acquire);
-    }
+[[gnu::always_inline]] inline Route RouteIn(int32_t mode, LogLevel level) {
     const auto lv = static_cast<int32_t>(level);
     Route route = (Accepts(MaskOf(LogShowType::Editor).load(std::memory_order_relaxed), lv) ? kToEditor : 0u) |
                   (Accepts(MaskOf(LogShowType::WriteFile).load(std::memory_order_relaxed), lv) ? kToFile : 0u) |
@@ -154,6 +150,16 @@ using Route = uint32_t;
         route = (route & kToGame) | kToEditor;
     }
     return route;
+}
+
+// The exact test, behind the header's filter.
+[[gnu::always_inline]] inline Route RouteOf(LogLevel level) {
+    int32_t mode = _mode.load(std::memory_order_acquire);
+    if (mode == kUninitialised) [[unlikely]] {
+        InitOnce();
+        mode = _mode.load(std::memory_order_acquire);
+    }
+    return RouteIn(mode, level);
 }
 
 // Keeps the calling public operation on the stack: without it the call before would become a jump,
@@ -178,24 +184,47 @@ std::string_view ExactLevelName(int32_t level) {
     return {};
 }
 
-void AppendNumber(std::string& text, int64_t value) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof(digits), value);
-    text.append(digits, result.ptr);
+constexpr size_t kTimeTextMax = 16;     // "(HH:mm:ss:999)"
+constexpr size_t kSecondTextSize = 10;  // "(HH:mm:ss:"
+
+// "(HH:mm:ss:" of one local second, per thread: lines come many to a second and only their
+// milliseconds differ, so the second is taken apart and spelled once.
+struct SecondText {
+    int64_t localSecond = std::numeric_limits<int64_t>::min();
+    char text[kSecondTextSize];
+};
+
+void PutTwoDigits(char* at, int32_t value) {
+    at[0] = static_cast<char>('0' + value / 10 % 10);
+    at[1] = static_cast<char>('0' + value % 10);
 }
 
-void AppendTimeText(std::string& line) {
-    const engine::LocalDateTime now = engine::LocalNow();
-    const auto& twoDigits = Qy::TimeUtil::secDict();
-    line += '(';
-    line += twoDigits[static_cast<size_t>(now.hour) % 100];
-    line += ':';
-    line += twoDigits[static_cast<size_t>(now.minute) % 100];
-    line += ':';
-    line += twoDigits[static_cast<size_t>(now.second) % 100];
-    line += ':';
-    AppendNumber(line, now.millisecond);
-    line += ')';
+// "(HH:mm:ss:f)" now, the milliseconds unpadded; returns its length.
+size_t TimeText(char (&out)[kTimeTextMax]) {
+    const int64_t localMs = engine::NowUnixMs() + static_cast<int64_t>(engine::LocalUtcOffsetMinutes()) * 60'000;
+    int64_t second = localMs / 1000;
+    int64_t millisecond = localMs % 1000;
+    if (millisecond < 0) {
+        millisecond += 1000;
+        --second;
+    }
+    thread_local SecondText cached;
+    if (cached.localSecond != second) {
+        const engine::LocalDateTime now = engine::ToLocal(second * 1000, 0);
+        char* at = cached.text;
+        at[0] = '(';
+        PutTwoDigits(at + 1, now.hour);
+        at[3] = ':';
+        PutTwoDigits(at + 4, now.minute);
+        at[6] = ':';
+        PutTwoDigits(at + 7, now.second);
+        at[9] = ':';
+        cached.localSecond = second;
+    }
+    std::memcpy(out, cached.text, kSecondTextSize);
+    char* end = std::to_chars(out + kSecondTextSize, out + kTimeTextMax - 1, millisecond).ptr;
+    *end++ = ')';
+    return static_cast<size_t>(end - out);
 }
 
 std::string_view FileName(std::string_view path) {
@@ -203,9 +232,9 @@ std::string_view FileName(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// The stack builder, the line builder and the dispatch are skipped, so the first line is the public
-// operation that was called.
-constexpr int32_t kOwnFrames = 3;
+// The stack builder and the dispatch are skipped, so the first line is the public operation that was
+// called.
+constexpr int32_t kOwnFrames = 2;
 
 [[gnu::noinline]] std::string BuildStack() {
     try {
@@ -236,27 +265,6 @@ std::string LuaTraceback() {
     }
 }
 
-[[gnu::noinline]] std::string BuildLine(LogLevel level, std::string_view message, bool writeStack) {
-    std::string line;
-    line.reserve(message.size() + 48);  // level, time and the "\n" the console and the file add
-    line += '[';
-    const std::string_view name = ExactLevelName(static_cast<int32_t>(level));
-    if (!name.empty()) {
-        line += name;
-    } else {
-        line += GLog::LevelName(level);
-    }
-    line += ']';
-    AppendTimeText(line);
-    line += '-';
-    line += message;
-    if (writeStack) {
-        line += "\n\n";
-        line += level == LogLevel::Lua ? LuaTraceback() : BuildStack();
-    }
-    return line;
-}
-
 void ConsoleOut(LogLevel level, std::string_view text) {
     switch (level) {
         case LogLevel::Warning:
@@ -277,21 +285,27 @@ std::string PersistentDataPath() {
     return engine::Engine::Current() ? engine::Application::PersistentDataPath() : std::string();
 }
 
-void WriteLog(std::string_view text) {
-    std::shared_ptr<CLogWiter> writer;
-    std::string openError;
-    {
-        std::lock_guard lock(WriterMutex());
-        std::shared_ptr<CLogWiter>& current = _cLogWrite();
-        if (!current) {
-            current = std::make_shared<CLogWiter>(PersistentDataPath(), _isAndroid.load(std::memory_order_relaxed));
-            openError = current->OpenError();
+// fileLine ends in the "\n" the file adds to the line.
+void WriteLog(std::string_view fileLine) {
+    std::unique_lock lock(CLogWiter::LineLock());
+    std::shared_ptr<CLogWiter>& current = _cLogWrite();
+    if (!current) [[unlikely]] {
+        current = std::make_shared<CLogWiter>(PersistentDataPath(), _isAndroid.load(std::memory_order_relaxed));
+        if (!current->OpenError().empty()) {
+            const std::string openError = current->OpenError();
+            lock.unlock();
+            // Reported outside the lock, so a console listener that logs cannot deadlock on it.
+            engine::Console::Error(openError);
+            return;
         }
-        writer = current;
     }
-    // Reported outside the lock, so a console listener that logs cannot deadlock on it.
-    if (!openError.empty()) engine::Console::Error(openError);
-    writer->WriteMsg(text);
+    if (!current->WritesOnPool()) {
+        current->WriteLocked(fileLine);
+        return;
+    }
+    const std::shared_ptr<CLogWiter> writer = current;
+    lock.unlock();
+    writer->WriteMsg(fileLine.substr(0, fileLine.size() - 1));
 }
 
 void GameConsoleOut(const std::string& line, LogLevel level) {
@@ -306,20 +320,58 @@ void GameConsoleOut(const std::string& line, LogLevel level) {
     }
 }
 
+// Lines up to this size are built on the stack.
+constexpr size_t kInlineLine = 512;
+
 // Called only once some output took the level: the public operations test the masks themselves, so
 // a line nobody takes costs no more than that test.
 [[gnu::noinline]] void Dispatch(Route route, LogLevel level, std::string_view message, bool writeStack) {
     // A secret setting's value never reaches an output, whoever wrote the line.
     std::string masked;
     if (Qy::LogRedact::MaskSecretsInto(message, masked)) message = masked;
-    std::string line = BuildLine(level, message, writeStack);
-    line += '\n';
-    if (route & kToEditor) ConsoleOut(level, line);
-    if (route & kToFile) WriteLog(line);
-    if (route & kToGame) {
-        line.pop_back();
-        GameConsoleOut(line, level);
+    std::string_view name = ExactLevelName(static_cast<int32_t>(level));
+    std::string combination;
+    if (name.empty()) [[unlikely]] {
+        combination = GLog::LevelName(level);
+        name = combination;
     }
+    // The time is the line's, taken before its stack.
+    char time[kTimeTextMax];
+    const std::string_view timeText(time, TimeText(time));
+    const std::string stack = !writeStack ? std::string() : level == LogLevel::Lua ? LuaTraceback() : BuildStack();
+    const std::string_view stackBreak = writeStack ? "\n\n" : "";
+
+    // "[name](time)-message", the stack when asked, then the "\n" the console and the file add and the
+    // file's own "\n", which the game console goes without.
+    const size_t size = name.size() + timeText.size() + message.size() + stackBreak.size() + stack.size() + 5;
+    char inlineBytes[kInlineLine];
+    std::string spill;
+    char* bytes = inlineBytes;
+    if (size > kInlineLine) [[unlikely]] {
+        spill.resize(size);
+        bytes = spill.data();
+    }
+    char* at = bytes;
+    const auto put = [&at](std::string_view piece) {
+        if (piece.empty()) return;
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    };
+    *at++ = '[';
+    put(name);
+    *at++ = ']';
+    put(timeText);
+    *at++ = '-';
+    put(message);
+    put(stackBreak);
+    put(stack);
+    *at++ = '\n';
+    *at++ = '\n';
+    const std::string_view fileLine(bytes, size);
+
+    if (route & kToEditor) ConsoleOut(level, fileLine.substr(0, size - 1));
+    if (route & kToFile) WriteLog(fileLine);
+    if (route & kToGame) GameConsoleOut(std::string(fileLine.substr(0, size - 2)), level);
 }
 
 // The exception's message followed directly by the stack of the innermost exception of its chain.
@@ -334,26 +386,25 @@ std::string ExceptText(const std::exception& ex) {
 
 }  // namespace
 
-[[gnu::noinline]] void GLog::Info(std::string_view message, bool /*writeStack: never for Info*/) {
+[[gnu::noinline]] void GLog::Info(Taken, std::string_view message) {
     const Route route = RouteOf(LogLevel::Info);
     if (route != 0) Dispatch(route, LogLevel::Info, message, false);
     KeepFrame();
 }
 
-[[gnu::noinline]] void GLog::Warning(std::string_view message, bool writeStack) {
+[[gnu::noinline]] void GLog::Warning(Taken, std::string_view message, bool writeStack) {
     const Route route = RouteOf(LogLevel::Warning);
     if (route != 0) Dispatch(route, LogLevel::Warning, message, writeStack);
     KeepFrame();
 }
 
-[[gnu::noinline]] void GLog::Error(std::string_view message, bool writeStack) {
+[[gnu::noinline]] void GLog::Error(Taken, std::string_view message, bool writeStack) {
     const Route route = RouteOf(LogLevel::Error);
     if (route != 0) Dispatch(route, LogLevel::Error, message, writeStack);
     KeepFrame();
 }
 
-// The line is built from the exception alone; the message argument is not shown.
-[[gnu::noinline]] void GLog::Except(const std::exception_ptr& ex, std::string_view /*message*/) {
+[[gnu::noinline]] void GLog::Except(Taken, const std::exception_ptr& ex) {
     const Route route = RouteOf(LogLevel::Except);
     if (route == 0) return;
     const std::string text = Qy::ExceptionMessage(ex) + Qy::InnermostStackTrace(ex);
@@ -361,7 +412,7 @@ std::string ExceptText(const std::exception& ex) {
     KeepFrame();
 }
 
-[[gnu::noinline]] void GLog::Except(const std::exception& ex, std::string_view /*message*/) {
+[[gnu::noinline]] void GLog::Except(Taken, const std::exception& ex) {
     const Route route = RouteOf(LogLevel::Except);
     if (route == 0) return;
     const std::string text = ExceptText(ex);
@@ -369,13 +420,13 @@ std::string ExceptText(const std::exception& ex) {
     KeepFrame();
 }
 
-[[gnu::noinline]] void GLog::LuaPrint(std::string_view message) {
+[[gnu::noinline]] void GLog::LuaPrint(Taken, std::string_view message) {
     const Route route = RouteOf(LogLevel::Lua);
     if (route != 0) Dispatch(route, LogLevel::Lua, message, false);
     KeepFrame();
 }
 
-[[gnu::noinline]] void GLog::LuaError(std::string_view message, bool writeStack) {
+[[gnu::noinline]] void GLog::LuaError(Taken, std::string_view message, bool writeStack) {
     const Route route = RouteOf(LogLevel::LuaError);
     if (route != 0) Dispatch(route, LogLevel::LuaError, message, writeStack);
     KeepFrame();
@@ -415,28 +466,42 @@ void GLog::InitLog() {
         std::lock_guard lock(others.mutex);
         others.masks.clear();
     }
+    std::lock_guard lock(MaskMutex());
     MaskOf(LogShowType::Editor).store(kAll, std::memory_order_relaxed);
     MaskOf(LogShowType::WriteFile).store(file, std::memory_order_relaxed);
     MaskOf(LogShowType::GameConsole).store(game, std::memory_order_relaxed);
     _mode.store(platform == engine::RuntimePlatform::WebGLPlayer ? kReadyBrowser : kReady, std::memory_order_release);
+    RefreshTakenLevels();
+}
+
+void GLog::RefreshTakenLevels() {
+    const int32_t mode = _mode.load(std::memory_order_relaxed);
+    uint32_t taken = 0;
+    for (const LogLevel level :
+         {LogLevel::Info, LogLevel::Warning, LogLevel::Error, LogLevel::Except, LogLevel::Lua, LogLevel::LuaError}) {
+        if (RouteIn(mode, level) != 0) taken |= static_cast<uint32_t>(level);
+    }
+    _takenLevels.store(taken, std::memory_order_release);
 }
 
 void GLog::SetLogLevel(LogShowType logShowType, LogLevel logLv) {
     EnsureInit();
+    std::lock_guard lock(MaskMutex());
     UpdateMask(logShowType, [logLv](int32_t) { return static_cast<int32_t>(logLv); });
+    RefreshTakenLevels();
 }
 
 void GLog::AddLogLevel(LogShowType logShowType, LogLevel logLv) {
     EnsureInit();
+    std::lock_guard lock(MaskMutex());
     UpdateMask(logShowType, [logLv](int32_t old) { return (old == kNoEntry ? 0 : old) | static_cast<int32_t>(logLv); });
+    RefreshTakenLevels();
 }
 
 bool GLog::HasLogLevel(LogShowType logShowType, LogLevel logLv) {
     EnsureInit();
     return Accepts(LoadMask(logShowType), static_cast<int32_t>(logLv));
 }
-
-bool GLog::Takes(LogLevel level) { return RouteOf(level) != 0; }
 
 void GLog::SetLogEditor() { SetLogLevel(LogShowType::Editor, LogLevel::All); }
 void GLog::SetLogGameConsole() { SetLogLevel(LogShowType::GameConsole, LogLevel::All); }
@@ -446,7 +511,7 @@ void GLog::SetLogWriteFileImportant() { SetLogLevel(LogShowType::WriteFile, stat
 void GLog::EndLog() {
     std::shared_ptr<CLogWiter> writer;
     {
-        std::lock_guard lock(WriterMutex());
+        std::lock_guard lock(CLogWiter::LineLock());
         writer = _cLogWrite();
     }
     if (writer) writer->Close();
@@ -455,7 +520,7 @@ void GLog::EndLog() {
 void GLog::ReleaseLog() {
     std::shared_ptr<CLogWiter> writer;
     {
-        std::lock_guard lock(WriterMutex());
+        std::lock_guard lock(CLogWiter::LineLock());
         writer.swap(_cLogWrite());
     }
     // Outside the lock: Release waits for lines still queued on the pool, and other threads may go on

@@ -42,13 +42,37 @@ class CLogWiter;
 class GLog {
 public:
     // Messages are text; numbers and bools are turned into text only when some output takes the line.
-    static void Info(std::string_view message, bool writeStack = false);
-    static void Warning(std::string_view message, bool writeStack = false);
-    static void Error(std::string_view message, bool writeStack = false);
-    static void Except(const std::exception_ptr& ex, std::string_view message = {});
-    static void Except(const std::exception& ex, std::string_view message = {});
-    static void LuaPrint(std::string_view message);
-    static void LuaError(std::string_view message, bool writeStack = false);
+    // A line no output takes costs the inlined test of one word; the rest is out of line.
+    static void Info(std::string_view message, bool /*writeStack: never for Info*/ = false) {
+        if (MayTake(LogLevel::Info)) [[unlikely]]
+            Info(Taken{}, message);
+    }
+    static void Warning(std::string_view message, bool writeStack = false) {
+        if (MayTake(LogLevel::Warning)) [[unlikely]]
+            Warning(Taken{}, message, writeStack);
+    }
+    static void Error(std::string_view message, bool writeStack = false) {
+        if (MayTake(LogLevel::Error)) [[unlikely]]
+            Error(Taken{}, message, writeStack);
+    }
+    // The line is built from the exception alone; the message argument is not shown.
+    static void Except(const std::exception_ptr& ex, std::string_view /*message*/ = {}) {
+        if (MayTake(LogLevel::Except)) [[unlikely]]
+            Except(Taken{}, ex);
+    }
+    static void Except(const std::exception& ex, std::string_view /*message*/ = {}) {
+        if (MayTake(LogLevel::Except)) [[unlikely]]
+            Except(Taken{}, ex);
+    }
+    static void LuaPrint(std::string_view message) {
+        if (MayTake(LogLevel::Lua)) [[unlikely]]
+            LuaPrint(Taken{}, message);
+    }
+    static void LuaError(std::string_view message, bool writeStack = false) {
+        if (MayTake(LogLevel::LuaError)) [[unlikely]]
+            LuaError(Taken{}, message, writeStack);
+    }
+    // Any level, combinations included: always the full test, out of line.
     static void LuaDefine(LogLevel logLv, std::string_view message, bool writeStack = false);
 
     template <class T, class = std::enable_if_t<std::is_arithmetic_v<T>>>
@@ -81,8 +105,26 @@ public:
     static std::string LevelName(LogLevel level);
 
 private:
-    // Whether some output takes a line of this level (the browser's console always does).
-    static bool Takes(LogLevel level);
+    // Marks the out-of-line halves, which keep the public names: a stack's first line names the
+    // operation that was called.
+    struct Taken {};
+    static void Info(Taken, std::string_view message);
+    static void Warning(Taken, std::string_view message, bool writeStack);
+    static void Error(Taken, std::string_view message, bool writeStack);
+    static void Except(Taken, const std::exception_ptr& ex);
+    static void Except(Taken, const std::exception& ex);
+    static void LuaPrint(Taken, std::string_view message);
+    static void LuaError(Taken, std::string_view message, bool writeStack);
+
+    // A bit per single level (the level's own value) that some output takes, rebuilt whenever a mask
+    // or the platform changes; every bit until the log is initialised, so the first line goes the
+    // full way, which initialises it. A filter only: the out-of-line half tests the masks again.
+    static std::atomic<uint32_t> _takenLevels;
+    // Under the lock every mask change holds, after the change.
+    static void RefreshTakenLevels();
+    static bool MayTake(LogLevel level) {
+        return (_takenLevels.load(std::memory_order_relaxed) & static_cast<uint32_t>(level)) != 0;
+    }
 };
 
 // ---- implementation details of the templated overloads
@@ -103,13 +145,15 @@ std::string LogText(T value) {
 }  // namespace detail
 
 template <class T, class>
-void GLog::Info(T message, bool writeStack) {
-    if (Takes(LogLevel::Info)) Info(std::string_view(detail::LogText(message)), writeStack);
+void GLog::Info(T message, bool /*writeStack: never for Info*/) {
+    if (MayTake(LogLevel::Info)) [[unlikely]]
+        Info(Taken{}, std::string_view(detail::LogText(message)));
 }
 
 template <class T, class>
 void GLog::Error(T message, bool writeStack) {
-    if (Takes(LogLevel::Error)) Error(std::string_view(detail::LogText(message)), writeStack);
+    if (MayTake(LogLevel::Error)) [[unlikely]]
+        Error(Taken{}, std::string_view(detail::LogText(message)), writeStack);
 }
 
 }  // namespace Assets::Plugins::Scripts::Comlib

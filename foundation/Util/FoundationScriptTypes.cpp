@@ -118,7 +118,7 @@ void RegisterLog(reflect::Registry& registry) {
         .StaticMethod("Except", [](const std::string& ex) { GLog::Except(std::runtime_error(ex)); })
         .StaticMethod("Except", [](const std::string& ex,
                                    std::string_view message) { GLog::Except(std::runtime_error(ex), message); })
-        .StaticMethod("LuaPrint", &GLog::LuaPrint)
+        .StaticMethod("LuaPrint", [](std::string_view message) { GLog::LuaPrint(message); })
         .StaticMethod("LuaError", [](std::string_view message) { GLog::LuaError(message); })
         .StaticMethod("LuaError",
                       [](std::string_view message, bool writeStack) { GLog::LuaError(message, writeStack); })

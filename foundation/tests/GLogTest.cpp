@@ -308,10 +308,19 @@ TEST_F(GLogTest, LineTextUsesTheLocalClock) {
     GLog::Info(0.8f);
     GLog::Warning("");
     GLog::LuaDefine(static_cast<LogLevel>(130), "odd");
+    // The next second, and the same second in another time zone, are spelled anew.
+    h.Step(1.0f);
+    GLog::Info("x");
+    h.GetEngine().SetUtcOffsetMinutes(0);
+    GLog::Info("x");
+    const std::string longMessage(2000, 'y');
+    GLog::Info(longMessage);
     const std::vector<std::string> expected = {
-        "[Info](09:05:03:7)-x\n",     "[Info](09:05:03:57)-x\n",   "[Error](09:05:03:57)-42\n",
-        "[Info](09:05:03:57)-True\n", "[Info](09:05:03:57)-0.8\n", "[Warning](09:05:03:57)-\n",
-        "[130](09:05:03:57)-odd\n",
+        "[Info](09:05:03:7)-x\n",    "[Info](09:05:03:57)-x\n",
+        "[Error](09:05:03:57)-42\n", "[Info](09:05:03:57)-True\n",
+        "[Info](09:05:03:57)-0.8\n", "[Warning](09:05:03:57)-\n",
+        "[130](09:05:03:57)-odd\n",  "[Info](09:05:04:57)-x\n",
+        "[Info](01:05:04:57)-x\n",   "[Info](01:05:04:57)-" + longMessage + "\n",
     };
     const auto lines = ConsoleLines();
     ASSERT_EQ(lines.size(), expected.size());
