@@ -55,10 +55,8 @@ void RegisterAssetTypes(reflect::Registry& registry) {
         .Method("GetAllAssetNames", &AssetBundle::GetAllAssetNames)
         .Method("GetAllScenePaths", &AssetBundle::GetAllScenePaths)
         .Method("LoadAsset", [](AssetBundle& b, const std::string& name) { return b.LoadAsset(name).get(); })
-        .Method("LoadAsset",
-                [](AssetBundle& b, const std::string& name, const std::string& type) {
-                    return b.LoadAsset(name, KindOfTypeName(type)).get();
-                })
+        .Method("LoadAsset", [](AssetBundle& b, const std::string& name,
+                                const std::string& type) { return b.LoadAsset(name, KindOfTypeName(type)).get(); })
         .Method("LoadAllAssets", [](AssetBundle& b) { return Handles(b.LoadAllAssets()); })
         .Method("LoadAllAssets",
                 [](AssetBundle& b, const std::string& type) { return Handles(b.LoadAllAssets(KindOfTypeName(type))); })

@@ -62,7 +62,9 @@ std::string ListApi(const Registry& registry) {
         if (!type->scriptVisible) continue;
         if (type->isEnum) {
             out += "enum " + type->fullName + '\n';
-            for (const auto& [name, value] : type->enumValues) out += "  " + name + " = " + std::to_string(value) + '\n';
+            for (const auto& [name, value] : type->enumValues) {
+                out += "  " + name + " = " + std::to_string(value) + '\n';
+            }
         } else {
             ListClass(*type, out);
         }

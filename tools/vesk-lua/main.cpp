@@ -150,11 +150,12 @@ public:
         : _engine(engine),
           _options(options),
           _deadline(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                            std::chrono::duration<double>(options.maxSeconds))) {}
+                                                           std::chrono::duration<double>(options.maxSeconds))) {}
 
     bool StepUntil(const std::function<bool()>& until, const engine::lua::LuaRuntime& runtime) {
         while (!until()) {
-            if (_frames >= _options.maxFrames || std::chrono::steady_clock::now() >= _deadline || runtime.IsDisposed()) {
+            if (_frames >= _options.maxFrames || std::chrono::steady_clock::now() >= _deadline ||
+                runtime.IsDisposed()) {
                 return false;
             }
             _engine.Step(_options.dt);
@@ -260,8 +261,7 @@ int Run(const Options& options) {
             if (done().has_value()) {
                 const int before = stepper.Frames();
                 if (!stepper.StepUntil([&] { return done().value_or(false); }, runtime) && !done().value_or(false)) {
-                    std::fprintf(stderr, "vesk-lua: Done was still false after %d frames\n",
-                                 stepper.Frames() - before);
+                    std::fprintf(stderr, "vesk-lua: Done was still false after %d frames\n", stepper.Frames() - before);
                     status = kNotDone;
                 }
             }

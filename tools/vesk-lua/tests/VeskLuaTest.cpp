@@ -93,7 +93,8 @@ TEST_F(VeskLua, ScriptLoadsAnAssetFromTheGamesBundleAndGetsAnHttpReply) {
     Write(sources / "common/motto.txt", "shared words");
     Write(sources / "UI/Hello/deps.json", R"(["common"])");
     Write(sources / "UI/Hello/greeting.txt", "hello from a bundle");
-    const Ran built = Spawn(BUNDLETOOL_PATH, {"build", sources.string(), (game / "StreamingAssets").string()}, dir.Path());
+    const Ran built =
+        Spawn(BUNDLETOOL_PATH, {"build", sources.string(), (game / "StreamingAssets").string()}, dir.Path());
     ASSERT_EQ(built.status, 0) << built.out << built.err;
 
     engine::testing::HttpServer server;
@@ -101,7 +102,8 @@ TEST_F(VeskLua, ScriptLoadsAnAssetFromTheGamesBundleAndGetsAnHttpReply) {
         return engine::testing::HttpReply{200, {}, R"({"reply": "hi there"})", "application/json"};
     });
 
-    const Ran ran = Script(R"lua(
+    const Ran ran =
+        Script(R"lua(
 -- The client's globals are there with a game folder.
 assert(type(C_SdkInterface) == "userdata" and type(C_FirstLoading) == "userdata" and type(C_RouterInfo) == "userdata")
 Done = false
@@ -119,8 +121,7 @@ Qy.WebUtil.AsynHttpGet(arg[1], function(doc)
     finish()
 end, function() error("the GET failed: " .. Qy.WebUtil.errorMsg) end)
 )lua",
-                           {"--game", game.string(), "--persistent", (dir.Path() / "data").string()},
-                           {server.Url("/hello")});
+               {"--game", game.string(), "--persistent", (dir.Path() / "data").string()}, {server.Url("/hello")});
     EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
     EXPECT_THAT(ran.out, HasSubstr("asset: hello from a bundle (greeting)"));
     EXPECT_THAT(ran.out, HasSubstr("reply: hi there"));
