@@ -56,7 +56,7 @@ struct Options {
 void Usage(std::FILE* out) {
     std::fputs(
         "usage: vesk-lua [OPTIONS] FILE [ARGS...]\n"
-        "       vesk-lua [--game DIR] --api\n"
+        "       vesk-lua --api\n"
         "Runs FILE as the client runs its scripts: every bound class, the shared routine host (routines, HTTP,\n"
         "the bundle loader and pool) and the scheduler, the engine stepping while the global Done is false.\n"
         "\n"
