@@ -121,7 +121,9 @@ Qy.WebUtil.AsynHttpGet(arg[1], function(doc)
     finish()
 end, function() error("the GET failed: " .. Qy.WebUtil.errorMsg) end)
 )lua",
-               {"--game", game.string(), "--persistent", (dir.Path() / "data").string()}, {server.Url("/hello")});
+               // Frames run unpaced: the reply comes after however many it takes, so no frame cap.
+               {"--game", game.string(), "--persistent", (dir.Path() / "data").string(), "--max-frames", "2000000000"},
+               {server.Url("/hello")});
     EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
     EXPECT_THAT(ran.out, HasSubstr("asset: hello from a bundle (greeting)"));
     EXPECT_THAT(ran.out, HasSubstr("reply: hi there"));
