@@ -1,5 +1,6 @@
-// vesk: runs the headless client on a game folder, printing the engine console. Exits 0 when the game
-// quits, 2 when the frame limit comes first.
+// vesk: runs the headless client on a game folder, printing the engine console. Exits 1 when the scripts
+// raised errors (saying how many and the first one), else 0 when the game quits, 2 when the frame limit
+// comes first.
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
@@ -14,11 +15,12 @@
 #include "boot/Entry/EntryHooks.h"
 #include "boot/Entry/FirstScene.h"
 #include "boot/First/FirstLoading.h"
+#include "boot/LuaBind/Join/LuaBindLogger.h"
+#include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/java/JavaRegistry.h"
-#include "engine/core/Application.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/Comlib/LoseReportHook.h"
@@ -100,12 +102,20 @@ int main(int argc, char** argv) {
     int frames = 1800;
     float dt = 1.0f / 60;
     bool fast = false;
-    app.add_option("--game", game, "game folder")->check(CLI::ExistingDirectory);
-    app.add_option("--persistent", persistent, "persistent data folder (default: ~/.local/share/vesk/<game>)");
+    app.footer(
+        "Exit status: 0 the game quit; 1 the scripts raised errors (the first is named at the end); 2 the frame\n"
+        "limit came first.");
+    app.add_option("--game", game, "game folder: settings, packaged resources, bundles")
+        ->check(CLI::ExistingDirectory)
+        ->capture_default_str();
+    app.add_option("--persistent", persistent,
+                   "persistent data folder: prefs, downloads, and the log folder <persistent>/logs; give each "
+                   "checkout its own [default: ~/.local/share/vesk/<game folder's name>]");
     app.add_option("--frames", frames, "stop after this many frames (0: until the game quits)")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--dt", dt, "seconds per frame")->check(CLI::PositiveNumber);
-    app.add_flag("--fast", fast, "step frames as fast as possible instead of one per dt of real time");
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    app.add_option("--dt", dt, "seconds per frame")->check(CLI::PositiveNumber)->capture_default_str();
+    app.add_flag("--fast", fast, "step frames as fast as possible instead of one per dt of real time [default: off]");
     CLI11_PARSE(app, argc, argv);
 
     if (persistent.empty()) persistent = DefaultPersistentPath(game);
@@ -129,6 +139,7 @@ int main(int argc, char** argv) {
         options.utcOffsetMinutes = SystemUtcOffsetMinutes();
         engine::Engine engine(std::move(options));
         engine::Console::Log("Vesk engine started on " + game + " (persistent data in " + persistent + ")");
+        engine::Console::Log("Log folder " + (fs::path(persistent) / "logs").string());
         Qy::InstallEntryHooks();
         // Every loss code is traced on its way to the report endpoint.
         Qy::LoseReportHook::Install([](const std::string& code, const nlohmann::ordered_json* record,
@@ -163,5 +174,13 @@ int main(int argc, char** argv) {
         engine::Console::Log("Vesk engine stopped after " + std::to_string(ran) + " frames");
     }
     engine::Console::RemoveListener(listener);
+    const Script::LuaBind::Join::LuaBindLogger::ErrorTally& errors = Script::LuaBind::Join::LuaBindLogger::Errors();
+    if (errors.count > 0) {
+        // The first error's message names its place (chunk:line); the rest of it is its traceback.
+        const std::string_view first = std::string_view(errors.first).substr(0, errors.first.find('\n'));
+        std::fprintf(stderr, "vesk: the scripts raised %d error%s; the first: %.*s\n", errors.count,
+                     errors.count == 1 ? "" : "s", static_cast<int>(first.size()), first.data());
+        return 1;
+    }
     return quitByGame ? 0 : 2;
 }

@@ -7,13 +7,16 @@
 #include "boot/First/FirstLoading.h"
 #include "boot/LuaBind/Join/LuaHostHooks.h"
 #include "boot/LuaBind/Join/LuaRegister.h"
+#include "boot/Util/SystemConfig.h"
 #include "diagnostics/Debugger/DiagnosticsTypes.h"
 #include "effects/Effect/EffectsScriptTypes.h"
 #include "engine/lua/LuaRuntime.h"
 #include "engine/reflect/Registry.h"
 #include "foundation/Comlib/LoseReportHook.h"
+#include "foundation/Util/RoutineUtil.h"
 #include "net/Net/InstallUpdateHooks.h"
 #include "net/Net/NetScriptTypes.h"
+#include "net/Net/WebUtil.h"
 #include "net/SendLose/GameSendLose.h"
 #include "platform_sdk/JxSdk/JxSDK.h"
 #include "platform_sdk/PlatForm/JavaIosBridge.h"
@@ -23,6 +26,7 @@
 #include "resources/AppPackage/AppConst.h"
 #include "resources/AppPackage/UpdateHooks.h"
 #include "resources/Loader/Base/Remote/GlobalRes.h"
+#include "resources/Loader/Base/Remote/HttpMassLoader.h"
 #include "resources/Loader/Preload/PreloadResMgr.h"
 #include "resources/Loader/RemoteResHook.h"
 #include "resources/Loader/ResPool.h"
@@ -105,6 +109,13 @@ void InstallEntryHooks() {
     SdkCallBack::Register();
     SdkInterface::Install();
     Assets::Plugins::Scripts::Util::JavaIosBridge::Install();
+}
+
+void HostSharedRoutines(engine::Component* host) {
+    SystemConfig::main = host;
+    WebUtil::Init(host);
+    Loader::HttpMassLoader::Init(host);
+    ::Plugins::Scripts::Util::RoutineUtil::Init(host);
 }
 
 void ResetEntryHooks() {

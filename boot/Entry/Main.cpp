@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "boot/Entry/EntryHooks.h"
 #include "boot/First/FirstLoading.h"
 #include "boot/Util/SystemConfig.h"
 #include "engine/core/Application.h"
@@ -10,19 +11,16 @@
 #include "engine/ui/CanvasScaler.h"
 #include "foundation/Comlib/GLog.h"
 #include "foundation/Comlib/LoopManager.h"
+#include "foundation/Comlib/LoseReportHook.h"
 #include "foundation/Util/AssemblyLoader.h"
 #include "foundation/Util/FirstiOSUtil.h"
-#include "foundation/Util/RoutineUtil.h"
-#include "net/Net/WebUtil.h"
 #include "net/SendLose/CheckPoint.h"
 #include "net/SendLose/FunctionUtil.h"
-#include "foundation/Comlib/LoseReportHook.h"
 #include "platform_sdk/JxSdk/JxOriginalActionListener.h"
 #include "platform_sdk/JxSdk/JxSDK.h"
 #include "resources/AppPackage/AppResMgr.h"
 #include "resources/AppPackage/AppUpdateMgr.h"
 #include "resources/Loader/Base/Remote/GlobalRes.h"
-#include "resources/Loader/Base/Remote/HttpMassLoader.h"
 #include "resources/Loader/DependMgr.h"
 #include "resources/Loader/Preload/FirstResMgr.h"
 #include "ui/Base/UIRoot.h"
@@ -54,10 +52,7 @@ void Main::Awake() { engine::Console::Log("***********************Main**********
 void Main::Start() {
     engine::Console::Log("***********************Start***********************");
     GetGameObject()->SetKeepAcrossScenes(true);
-    SystemConfig::main = this;
-    Qy::WebUtil::Init(this);
-    Qy::Loader::HttpMassLoader::Init(this);
-    ::Plugins::Scripts::Util::RoutineUtil::Init(this);
+    Qy::HostSharedRoutines(this);
 
     PlaceUIRoot();
     StartCoroutine(SystemConfig::AsyncLoadCfg([this] { OnSysCfgComplete(); }));

@@ -313,10 +313,12 @@ TEST(LuaBindLoggerTest, MapsTheRuntimeLinesOntoTheLog) {
         {engine::LogType::Assert, false, engine::LogType::Log},
     };
     HostWorld world;
+    using Script::LuaBind::Join::LuaBindLogger;
+    LuaBindLogger::ResetErrors();
     int n = 0;
     for (const Case& c : cases) {
         const std::string message = "binding line " + std::to_string(++n);
-        Script::LuaBind::Join::LuaBindLogger::Log(message, "", c.type);
+        LuaBindLogger::Log(message, "", c.type);
         bool seen = false;
         for (const auto& entry : world.harness.Console().Entries()) {
             seen = seen || entry.message.find(message) != std::string::npos;
@@ -326,6 +328,13 @@ TEST(LuaBindLoggerTest, MapsTheRuntimeLinesOntoTheLog) {
             EXPECT_TRUE(world.harness.Console().Contains(c.lands, message)) << message;
         }
     }
+    // Only errors are tallied, the first one kept whole for the host's last word.
+    LuaBindLogger::Log("second error\nstack traceback:", "", engine::LogType::Error);
+    EXPECT_EQ(LuaBindLogger::Errors().count, 2);
+    EXPECT_EQ(LuaBindLogger::Errors().first, "binding line 1");
+    LuaBindLogger::ResetErrors();
+    EXPECT_EQ(LuaBindLogger::Errors().count, 0);
+    EXPECT_EQ(LuaBindLogger::Errors().first, "");
 }
 
 }  // namespace

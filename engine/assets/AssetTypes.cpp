@@ -1,5 +1,10 @@
 #include "engine/assets/AssetTypes.h"
 
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/GameObjectTemplate.h"
@@ -13,6 +18,23 @@
 
 namespace engine {
 
+namespace {
+
+AssetKind KindOfTypeName(const std::string& type) {
+    const reflect::TypeInfo* info = reflect::Registry::Global().Find(type);
+    if (!info) throw std::invalid_argument("no type named '" + type + "'");
+    return AssetKindOfType(info);
+}
+
+std::vector<Asset*> Handles(const std::vector<std::shared_ptr<Asset>>& assets) {
+    std::vector<Asset*> handles;
+    handles.reserve(assets.size());
+    for (const std::shared_ptr<Asset>& asset : assets) handles.push_back(asset.get());
+    return handles;
+}
+
+}  // namespace
+
 void RegisterAssetTypes(reflect::Registry& registry) {
     registry.Class<Asset, Object>("engine.Asset");
     registry.Class<TextAsset, Asset>("engine.TextAsset").Property("text", &TextAsset::Text);
@@ -25,7 +47,20 @@ void RegisterAssetTypes(reflect::Registry& registry) {
     registry.Class<GameObjectTemplate, Asset>("engine.GameObjectTemplate");
     registry.Class<SceneAsset, Asset>("engine.SceneAsset");
     registry.Class<AssetBundleManifest, Asset>("engine.AssetBundleManifest");
-    registry.Class<AssetBundle, Object>("engine.AssetBundle");
+    // Assets cross as handles; the asset store keeps each alive. A type argument is its registered name.
+    registry.Class<AssetBundle, Object>("engine.AssetBundle")
+        .Property("path", &AssetBundle::Path)
+        .Property("isStreamedSceneAssetBundle", &AssetBundle::IsStreamedSceneAssetBundle)
+        .Method("Contains", [](const AssetBundle& b, const std::string& name) { return b.Contains(name); })
+        .Method("GetAllAssetNames", &AssetBundle::GetAllAssetNames)
+        .Method("GetAllScenePaths", &AssetBundle::GetAllScenePaths)
+        .Method("LoadAsset", [](AssetBundle& b, const std::string& name) { return b.LoadAsset(name).get(); })
+        .Method("LoadAsset", [](AssetBundle& b, const std::string& name,
+                                const std::string& type) { return b.LoadAsset(name, KindOfTypeName(type)).get(); })
+        .Method("LoadAllAssets", [](AssetBundle& b) { return Handles(b.LoadAllAssets()); })
+        .Method("LoadAllAssets",
+                [](AssetBundle& b, const std::string& type) { return Handles(b.LoadAllAssets(KindOfTypeName(type))); })
+        .Method("Unload", &AssetBundle::Unload);
 }
 
 AssetKind AssetKindOfType(const reflect::TypeInfo* type) {

@@ -143,6 +143,18 @@ const ConstructorInfo* ChooseOverload(std::span<const ConstructorInfo* const> ov
     return Choose(overloads, args);
 }
 
+std::string DescribeParam(const ParamInfo& param) {
+    std::string name = ParamName(param);
+    if (param.shape == ParamShape::List || param.shape == ParamShape::Map) {
+        if (param.type) {
+            name += "<" + param.type->fullName + ">";
+        } else if (param.kind != Kind::None) {
+            name += "<" + std::string(KindName(param.kind)) + ">";
+        }
+    }
+    return name;
+}
+
 std::string DescribeParams(const std::vector<ParamInfo>& params) {
     std::string out = "(";
     for (size_t i = 0; i < params.size(); ++i) {

@@ -67,6 +67,8 @@ int ArgumentFit(const ParamInfo& param, ArgType arg, const TypeInfo* argType);
 const MethodInfo* ChooseOverload(std::span<const MethodInfo* const> overloads, const ArgReader& args);
 const ConstructorInfo* ChooseOverload(std::span<const ConstructorInfo* const> overloads, const ArgReader& args);
 
+// "Int32", "Qy.Bag", "List<String>", "Function"... for one parameter or result.
+std::string DescribeParam(const ParamInfo& param);
 // "(Int32, String)" for error text about overloads.
 std::string DescribeParams(const std::vector<ParamInfo>& params);
 // "Int32, String" for the arguments a script passed.

@@ -37,6 +37,7 @@ constexpr int32_t kGetAttempts = 3;
 const char* const kSignKeySetting = "ClientApiKey";
 const char* const kDefaultSignKey = "VeskClientApiKey";
 const char* const kNotJson = "reply is not JSON";
+const char* const kNoHost = "WebUtil has no routine host; request dropped";
 
 // Frees the request's transfer however the routine ends: done, failed, or stopped with its host.
 struct DisposeOnExit {
@@ -74,15 +75,20 @@ void WebUtil::Init(engine::Component* host) {
     Start();
 }
 
-engine::Component* WebUtil::Host(const std::string& url) {
+engine::Component* WebUtil::Host(const std::string& url, const Error& error) {
     engine::Component* host = mono.Get();
-    if (!host) GLog::Warning("WebUtil has no routine host; request dropped: " + LogRedact::Url(url));
+    if (!host) {
+        // Said at once: without a host nothing would ever answer the caller.
+        errorMsg = kNoHost;
+        GLog::Warning(std::string(kNoHost) + ": " + LogRedact::Url(url));
+        if (error) error();
+    }
     return host;
 }
 
 void WebUtil::AsynHttpGet(const std::string& url, Callback callback, Error error) {
     GLog::Info("--->[Http GET]url:" + LogRedact::Url(url));
-    if (engine::Component* host = Host(url)) {
+    if (engine::Component* host = Host(url, error)) {
         host->StartCoroutine(GetRequest(WebHttpVO{url, std::move(callback), std::move(error), "", false}));
     }
 }
@@ -108,20 +114,20 @@ engine::Routine AsynGetAttempts(std::string url, WebUtil::Callback callback, Web
 }  // namespace
 
 void WebUtil::AsynGet(const std::string& url, Callback callback, Error error) {
-    if (engine::Component* host = Host(url)) {
+    if (engine::Component* host = Host(url, error)) {
         host->StartCoroutine(AsynGetAttempts(url, std::move(callback), std::move(error)));
     }
 }
 
 void WebUtil::AsyncHttpPost(const std::string& url, const std::string& param, Callback callback, Error error) {
     GLog::Info("--->[HTTP POST REQUEST]url:" + LogRedact::Url(url));
-    if (engine::Component* host = Host(url)) {
+    if (engine::Component* host = Host(url, error)) {
         host->StartCoroutine(PostRequest(WebHttpVO{url, std::move(callback), std::move(error), param, true}));
     }
 }
 
 void WebUtil::HttpPost(const std::string& url, const std::string& param, bool isJson) {
-    if (engine::Component* host = Host(url)) {
+    if (engine::Component* host = Host(url, nullptr)) {
         host->StartCoroutine(PostRequest(WebHttpVO{url, nullptr, nullptr, param, isJson}));
     }
 }

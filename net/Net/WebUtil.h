@@ -41,7 +41,8 @@ public:
     };
 
     // The routine host, set by Init. Every request routine runs on it and ends, without any
-    // callback, when the host stops its routines or dies.
+    // callback, when the host stops its routines or dies. A request made while there is none calls
+    // its error callback at once, errorMsg holding the reason.
     static engine::Ref<engine::Component> mono;
     static std::string errorMsg;
     static constexpr int32_t TIME_OUT = 20000;
@@ -105,8 +106,9 @@ public:
 
 private:
     static void FillDefaultParamForDict(UrlArgs& args);
-    // The live host, or null after a warning naming what was dropped.
-    static engine::Component* Host(const std::string& url);
+    // The live host, or null after a warning naming what was dropped and, with errorMsg set to the
+    // reason, the request's error callback.
+    static engine::Component* Host(const std::string& url, const Error& error);
 };
 
 }  // namespace Qy

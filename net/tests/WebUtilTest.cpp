@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -238,7 +239,7 @@ TEST_F(WebUtilTest, AFailedSingleGetErrsOnceWithoutRetrying) {
     EXPECT_EQ(ConsoleCount("no such page"), 0u) << "a release log never holds a reply";
 }
 
-TEST_F(WebUtilTest, RequestsEndSilentlyWithTheirHost) {
+TEST_F(WebUtilTest, RequestsEndSilentlyWithTheirHostAndFailAtOnceWithoutOne) {
     server.Handle("GET", "/slow", [](const HttpRequestRecord&) { return Json("{}"); });
     server.SetFault("/slow", HttpFault{.delaySeconds = 60});
     Outcome o;
@@ -249,10 +250,30 @@ TEST_F(WebUtilTest, RequestsEndSilentlyWithTheirHost) {
     EXPECT_EQ(PendingRequests(), 0u);
     EXPECT_EQ(o.callbacks + o.errors, 0);
 
-    // Without a host nothing starts and nothing throws.
-    WebUtil::AsynGet(server.Url("/slow"), CallbackOf(o), ErrorOf(o));
+    // Without a host nothing starts, nothing throws, and every form tells its caller why at once.
+    const std::string url = server.Url("/slow");
+    struct Case {
+        const char* name;
+        std::function<void(Outcome&)> send;
+    };
+    const std::vector<Case> cases = {
+        {"AsynHttpGet", [&](Outcome& r) { WebUtil::AsynHttpGet(url, CallbackOf(r), ErrorOf(r)); }},
+        {"AsynGet", [&](Outcome& r) { WebUtil::AsynGet(url, CallbackOf(r), ErrorOf(r)); }},
+        {"AsyncHttpPost", [&](Outcome& r) { WebUtil::AsyncHttpPost(url, "{}", CallbackOf(r), ErrorOf(r)); }},
+    };
+    for (const Case& c : cases) {
+        WebUtil::errorMsg.clear();
+        Outcome dropped;
+        c.send(dropped);
+        EXPECT_EQ(dropped.errors, 1) << c.name;
+        EXPECT_EQ(dropped.callbacks, 0) << c.name;
+        EXPECT_EQ(WebUtil::errorMsg, "WebUtil has no routine host; request dropped") << c.name;
+    }
+    WebUtil::HttpPost(url, "{}", true);
     EXPECT_EQ(PendingRequests(), 0u);
-    EXPECT_EQ(ConsoleCount("no routine host"), 1u);
+    EXPECT_EQ(ConsoleCount("no routine host; request dropped: " + url), cases.size() + 1);
+    h.Step(1.0f / 60, 5);
+    EXPECT_EQ(o.callbacks + o.errors, 0);
 }
 
 // ---- POST

@@ -1,7 +1,7 @@
-// vesk-lua: runs one Lua file in a runtime with every bound type and module, the engine stepping
-// frame by frame, and exits non-zero when a script error (or an engine error) was reported.
-//
-//   vesk-lua [--persistent DIR] [--max-frames N] [--max-seconds S] [--dt SECONDS] FILE [ARGS...]
+// vesk-lua: runs one Lua file as the client runs its scripts — every library's script types, the
+// shared routine host (routines, HTTP, the bundle loader and pool) on the looper's object, the
+// scheduler ticked each frame, the engine stepping frame by frame — and exits non-zero when a script
+// error (or an engine error) was reported. `vesk-lua --api` lists what scripts see.
 //
 // The script gets its arguments in `arg` (arg[0] is FILE). When it leaves the global `Done` at
 // false, the engine steps until `Done` is true; when it leaves `Done` nil, the run ends after the
@@ -11,44 +11,70 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <lua.hpp>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "boot/Entry/EntryHooks.h"
+#include "boot/LuaBind/Join/LuaRegister.h"
+#include "boot/Util/SystemConfig.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/lua/LuaLooper.h"
 #include "engine/lua/LuaRuntime.h"
+#include "engine/reflect/ApiListing.h"
 #include "engine/reflect/Registry.h"
 #include "engine/testing/TempDir.h"
-#include "tools/vesk-lua/ScriptTypes.h"
+#include "foundation/Comlib/LoopManager.h"
+#include "resources/Loader/DependMgr.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kUsage = 2;
 constexpr int kScriptError = 1;
+constexpr int kUsage = 2;
 constexpr int kNotDone = 3;
 
 struct Options {
+    std::string game;
     std::string persistent;
     int maxFrames = 3600;
     double maxSeconds = 60;
     float dt = 1.0f / 60;
+    bool api = false;
+    bool help = false;
     std::string file;
     std::vector<std::string> args;
 };
 
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: vesk-lua [--persistent DIR] [--max-frames N] [--max-seconds S] [--dt SECONDS] FILE "
-                 "[ARGS...]\n");
+void Usage(std::FILE* out) {
+    std::fputs(
+        "usage: vesk-lua [OPTIONS] FILE [ARGS...]\n"
+        "       vesk-lua --api\n"
+        "Runs FILE as the client runs its scripts: every bound class, the shared routine host (routines, HTTP,\n"
+        "the bundle loader and pool) and the scheduler, the engine stepping while the global Done is false.\n"
+        "\n"
+        "  --game DIR        the game folder: its settings (Resources/syscfg) are loaded and the dependency\n"
+        "                    manifest read from its packaged bundles (StreamingAssets/res.ab) before FILE runs,\n"
+        "                    and the C_* globals are set (C_FirstLoading builds the loading screen from\n"
+        "                    Resources/FirstLoading) (default: an empty temporary folder, no settings)\n"
+        "  --persistent DIR  persistent data: prefs, per-install settings, downloaded bundles, logs\n"
+        "                    (default: a temporary folder, removed at exit)\n"
+        "  --max-frames N    stop after N frames with Done still false (default: 3600)\n"
+        "  --max-seconds S   stop after S seconds of real time with Done still false (default: 60)\n"
+        "  --dt SECONDS      seconds per frame (default: 0.016667, 1/60)\n"
+        "  --api             print every class and enum scripts see, with their members, and exit\n"
+        "  --help            this text\n"
+        "\n"
+        "Exit status: 0 done; 1 a script or engine error was reported; 2 bad usage or unreadable FILE;\n"
+        "3 Done was still false at a limit.\n",
+        out);
 }
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -57,9 +83,19 @@ std::optional<Options> Parse(int argc, char** argv) {
     for (; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a.empty() || a[0] != '-') break;
+        if (a == "--api") {
+            options.api = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
+            options.help = true;
+            return options;
+        }
         if (i + 1 >= argc) return std::nullopt;
         const char* value = argv[++i];
-        if (a == "--persistent") {
+        if (a == "--game") {
+            options.game = value;
+        } else if (a == "--persistent") {
             options.persistent = value;
         } else if (a == "--max-frames") {
             options.maxFrames = std::atoi(value);
@@ -71,7 +107,9 @@ std::optional<Options> Parse(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if (i >= argc || options.dt <= 0) return std::nullopt;
+    if (options.dt <= 0) return std::nullopt;
+    if (options.api) return i >= argc ? std::optional(options) : std::nullopt;
+    if (i >= argc) return std::nullopt;
     options.file = argv[i++];
     for (; i < argc; ++i) options.args.emplace_back(argv[i]);
     return options;
@@ -105,34 +143,79 @@ void SetArgs(lua_State* L, const Options& options) {
     lua_setglobal(L, "arg");
 }
 
+// Steps frames, ticking the scheduler as the entry object does, until `until` holds or a limit is met.
+class Stepper {
+public:
+    Stepper(engine::Engine& engine, const Options& options)
+        : _engine(engine),
+          _options(options),
+          _deadline(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                           std::chrono::duration<double>(options.maxSeconds))) {}
+
+    bool StepUntil(const std::function<bool()>& until, const engine::lua::LuaRuntime& runtime) {
+        while (!until()) {
+            if (_frames >= _options.maxFrames || std::chrono::steady_clock::now() >= _deadline ||
+                runtime.IsDisposed()) {
+                return false;
+            }
+            _engine.Step(_options.dt);
+            Qy::LoopManager::Loop();
+            ++_frames;
+        }
+        return true;
+    }
+    int Frames() const { return _frames; }
+
+private:
+    engine::Engine& _engine;
+    const Options& _options;
+    const std::chrono::steady_clock::time_point _deadline;
+    int _frames = 0;
+};
+
 int Run(const Options& options) {
-    const fs::path script = fs::absolute(options.file);
-    const std::optional<std::string> source = ReadFile(script);
-    if (!source) {
-        std::fprintf(stderr, "vesk-lua: cannot read %s\n", options.file.c_str());
-        return kUsage;
+    const fs::path script = options.api ? fs::path() : fs::absolute(options.file);
+    std::optional<std::string> source;
+    if (!options.api) {
+        source = ReadFile(script);
+        if (!source) {
+            std::fprintf(stderr, "vesk-lua: cannot read %s\n", options.file.c_str());
+            return kUsage;
+        }
     }
 
     engine::testing::TempDir temp("vesk-lua");
     engine::EngineOptions engineOptions;
     engineOptions.persistentDataPath =
-        options.persistent.empty() ? (temp.Path() / "persistent").string() : options.persistent;
-    engineOptions.gameFolder = (temp.Path() / "game").string();
+        options.persistent.empty() ? (temp.Path() / "persistent").string() : fs::absolute(options.persistent).string();
+    engineOptions.gameFolder =
+        options.game.empty() ? (temp.Path() / "game").string() : fs::absolute(options.game).string();
     fs::create_directories(engineOptions.gameFolder);
 
     int errors = 0;
-    const int32_t listener = engine::Console::AddListener([&errors](const engine::ConsoleEntry& entry) {
+    // The listing owns stdout; console lines go to stderr then.
+    const int32_t listener = engine::Console::AddListener([&errors, &options](const engine::ConsoleEntry& entry) {
         const bool bad = entry.type == engine::LogType::Error || entry.type == engine::LogType::Exception ||
                          entry.type == engine::LogType::Assert;
         if (bad) ++errors;
-        std::fprintf(bad ? stderr : stdout, "%s\n", entry.message.c_str());
+        std::fprintf(bad || options.api ? stderr : stdout, "%s\n", entry.message.c_str());
     });
 
     int status = 0;
     {
         engine::Engine engine(std::move(engineOptions));
+        // The client's own wiring: every library's script types (the one list), the globals' sources and the
+        // layers' hooks.
+        Qy::InstallEntryHooks();
         engine::reflect::Registry& registry = engine::reflect::Registry::Global();
-        vesk::lua_tool::RegisterScriptTypes(registry);
+        if (options.api) {
+            const std::string listing = engine::reflect::ListApi(registry);
+            std::fwrite(listing.data(), 1, listing.size(), stdout);
+            engine.Quit();
+            engine::Console::RemoveListener(listener);
+            std::fflush(stdout);
+            return errors > 0 ? kScriptError : 0;
+        }
 
         engine::lua::LuaRuntimeOptions runtimeOptions;
         runtimeOptions.registry = &registry;
@@ -150,24 +233,35 @@ int Run(const Options& options) {
 
         auto* looper = engine::GameObject::Create("LuaEngineClient")->AddComponent<engine::lua::LuaLooper>();
         looper->SetRuntime(runtime);
+        Qy::HostSharedRoutines(looper);
         SetArgs(runtime.State(), options);
 
-        if (!runtime.DoString(*source, "@" + options.file)) {
+        Stepper stepper(engine, options);
+        bool ready = true;
+        if (!options.game.empty()) {
+            // The game folder's settings, then the dependency manifest, as the start-up chain reads them.
+            bool loaded = false;
+            looper->StartCoroutine(Qy::SystemConfig::AsyncLoadCfg(
+                [&loaded] { Qy::Loader::DependMgr::Init([&loaded] { loaded = true; }); }));
+            ready = stepper.StepUntil([&loaded] { return loaded; }, runtime);
+            if (ready) {
+                Script::LuaBind::Join::LuaRegister::RegisterInstance(runtime);
+            } else {
+                std::fprintf(stderr, "vesk-lua: the settings of %s did not load\n", options.game.c_str());
+                status = kScriptError;
+            }
+        }
+
+        if (!ready) {
+            // Reported above.
+        } else if (!runtime.DoString(*source, "@" + options.file)) {
             status = kScriptError;
         } else {
             const auto done = [&] { return runtime.GetTable("_G").Get<bool>("Done"); };
             if (done().has_value()) {
-                const auto deadline =
-                    std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                           std::chrono::duration<double>(options.maxSeconds));
-                int frame = 0;
-                while (!done().value_or(false) && frame < options.maxFrames &&
-                       std::chrono::steady_clock::now() < deadline && !runtime.IsDisposed()) {
-                    engine.Step(options.dt);
-                    ++frame;
-                }
-                if (!done().value_or(false)) {
-                    std::fprintf(stderr, "vesk-lua: Done was still false after %d frames\n", frame);
+                const int before = stepper.Frames();
+                if (!stepper.StepUntil([&] { return done().value_or(false); }, runtime) && !done().value_or(false)) {
+                    std::fprintf(stderr, "vesk-lua: Done was still false after %d frames\n", stepper.Frames() - before);
                     status = kNotDone;
                 }
             }
@@ -177,7 +271,8 @@ int Run(const Options& options) {
     }
     engine::Console::RemoveListener(listener);
     std::fflush(stdout);
-    if (status == 0 && errors > 0) status = kScriptError;
+    // A reported error is what went wrong, also when it left Done false.
+    if (errors > 0) status = kScriptError;
     return status;
 }
 
@@ -186,8 +281,12 @@ int Run(const Options& options) {
 int main(int argc, char** argv) {
     const std::optional<Options> options = Parse(argc, argv);
     if (!options) {
-        Usage();
+        Usage(stderr);
         return kUsage;
+    }
+    if (options->help) {
+        Usage(stdout);
+        return 0;
     }
     try {
         return Run(*options);

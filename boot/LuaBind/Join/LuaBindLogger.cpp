@@ -6,9 +6,23 @@ namespace Script::LuaBind::Join {
 
 using Assets::Plugins::Scripts::Comlib::GLog;
 
+namespace {
+
+LuaBindLogger::ErrorTally& Tally() {
+    static LuaBindLogger::ErrorTally tally;
+    return tally;
+}
+
+}  // namespace
+
+const LuaBindLogger::ErrorTally& LuaBindLogger::Errors() { return Tally(); }
+
+void LuaBindLogger::ResetErrors() { Tally() = {}; }
+
 void LuaBindLogger::Log(std::string_view msg, std::string_view /*stack*/, engine::LogType type) {
     switch (type) {
         case engine::LogType::Error:
+            if (Tally().count++ == 0) Tally().first = msg;
             GLog::Error(msg, true);
             break;
         case engine::LogType::Warning:

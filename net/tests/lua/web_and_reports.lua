@@ -31,4 +31,11 @@ Qy.GameSendLose.SendLose("10101", nil, "loseCode")
 Qy.GameSendLose.SendLose("x", { extra = 1 }, "other")
 Qy.GameSendLose.SendDeviceLog("device", nil)
 WebUtil.SendLose("step", { a = 1 })
+
+-- A request with no routine host answers at once through its failure callback, the reason in errorMsg.
+WebUtil.Init(nil)
+local failedWith
+WebUtil.AsynHttpGet("http://127.0.0.1:9/never", function() error("no reply can come") end,
+    function() failedWith = WebUtil.errorMsg end)
+assert(failedWith == "WebUtil has no routine host; request dropped", tostring(failedWith))
 print("web and reports ok")
