@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -25,13 +26,30 @@ public:
         return it == _best.end() ? 0 : it->second;
     }
 
+    // Median adjusted real time over the repetitions; 0 when it did not run. Shown only
+    // aggregates (--benchmark_report_aggregates_only), the reporter takes the median they give.
+    double Median(const std::string& name) const {
+        if (const auto it = _medians.find(name); it != _medians.end()) return it->second;
+        const auto it = _times.find(name);
+        if (it == _times.end() || it->second.empty()) return 0;
+        std::vector<double> times = it->second;
+        std::sort(times.begin(), times.end());
+        const size_t n = times.size();
+        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            if (run.error_occurred) continue;
             const std::string name =
                 run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             const double time = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") _medians[name] = time;
+                continue;
+            }
+            _times[name].push_back(time);
             auto [it, fresh] = _best.emplace(name, time);
             if (!fresh && time < it->second) it->second = time;
         }
@@ -44,6 +62,8 @@ public:
 
 private:
     std::map<std::string, double> _best;
+    std::map<std::string, double> _medians;
+    std::map<std::string, std::vector<double>> _times;
     std::vector<Summary> _summaries;
 };
 
