@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -27,28 +26,32 @@ public:
         return it == _best.end() ? 0 : it->second;
     }
 
-    // Median adjusted real time over the repetitions: on a loaded machine the fastest run of one side
-    // may be a lucky one the other side never had.
+    // Median adjusted real time over the repetitions; 0 when it did not run. Shown only
+    // aggregates (--benchmark_report_aggregates_only), the reporter takes the median they give.
     double Median(const std::string& name) const {
-        const auto it = _all.find(name);
-        if (it == _all.end() || it->second.empty()) return 0;
+        if (const auto it = _medians.find(name); it != _medians.end()) return it->second;
+        const auto it = _times.find(name);
+        if (it == _times.end() || it->second.empty()) return 0;
         std::vector<double> times = it->second;
-        const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
-        std::nth_element(times.begin(), middle, times.end());
-        if (times.size() % 2 == 1) return *middle;
-        return (*middle + *std::max_element(times.begin(), middle)) / 2;
+        std::sort(times.begin(), times.end());
+        const size_t n = times.size();
+        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
     }
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            if (run.error_occurred) continue;
             const std::string name =
                 run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             const double time = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") _medians[name] = time;
+                continue;
+            }
+            _times[name].push_back(time);
             auto [it, fresh] = _best.emplace(name, time);
             if (!fresh && time < it->second) it->second = time;
-            _all[name].push_back(time);
         }
     }
 
@@ -59,7 +62,8 @@ public:
 
 private:
     std::map<std::string, double> _best;
-    std::map<std::string, std::vector<double>> _all;
+    std::map<std::string, double> _medians;
+    std::map<std::string, std::vector<double>> _times;
     std::vector<Summary> _summaries;
 };
 

@@ -220,20 +220,21 @@ BENCHMARK(BM_CachedFunctionCall);
 
 int main(int argc, char** argv) {
     using vesk::bench::SummaryReporter;
-    const auto ratio = [](const char* what, const char* bound, const char* hand, double target) {
+    // Medians over the repetitions (--benchmark_repetitions=5), both sides from the same run.
+    const auto ratio = [](const char* what, const char* bound, const char* hand, double goal) {
         return [=](const SummaryReporter& r) {
-            const double b = r.Best(bound) / kCount;
-            const double h = r.Best(hand) / kCount;
+            const double b = r.Median(bound) / kCount;
+            const double h = r.Median(hand) / kCount;
             if (b > 0 && h > 0) {
-                std::printf("%s: %.1f ns bound, %.1f ns by hand, ratio %.2fx (target <= %.1fx)\n", what, b, h, b / h,
-                            target);
+                std::printf("%s: %.1f ns bound, %.1f ns by hand (medians), ratio %.2fx (goal <= %.2fx)\n", what, b, h,
+                            b / h, goal);
             }
         };
     };
     return vesk::bench::RunWithSummaries(
         argc, argv,
-        {ratio("static call with two numbers", "BM_BoundStaticCall", "BM_HandStaticCall", 2),
+        {ratio("static call with two numbers", "BM_BoundStaticCall", "BM_HandStaticCall", 1.5),
          ratio("instance method call", "BM_BoundMethodCall", "BM_HandMethodCall", 2),
          ratio("property read", "BM_BoundPropertyRead", "BM_HandPropertyRead", 2),
-         ratio("native call of a cached Lua function with one string", "BM_CachedFunctionCall", "BM_RawPcall", 1.5)});
+         ratio("native call of a cached Lua function with one string", "BM_CachedFunctionCall", "BM_RawPcall", 1.25)});
 }

@@ -1,5 +1,7 @@
 #include "engine/lua/LuaBinding.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -20,10 +22,20 @@ using reflect::MemberInfo;
 using reflect::MethodInfo;
 using reflect::TypeInfo;
 
+// The closure of a bound method points here. A method with one overload whose parameters and
+// result are numbers and bools is called the number way, its arguments read straight off the stack.
 struct LuaBinding::MethodGroup {
+    static constexpr int kMaxNumberArgs = 8;
+    enum class Result : uint8_t { None, Number, Bool };
+
+    const MethodInfo* numbers = nullptr;  // the overload called the number way, or null
+    int arity = 0;                        // its parameter count
+    uint32_t boolParams = 0;              // bit i: parameter i is a bool, else a number
+    uint32_t integerParams = 0;           // bit i: parameter i is an integer
+    Result result = Result::None;
+    bool isStatic = false;
     LuaBinding* binding = nullptr;
     std::string name;  // "Qy.Type.Method", for error text
-    bool isStatic = false;
     std::vector<const MethodInfo*> overloads;
 };
 
@@ -78,6 +90,25 @@ const Signature* Choose(const std::vector<const Signature*>& overloads, const Lu
     return chosen;
 }
 
+// The arguments of a number-way call as doubles; false when one is not plainly what its parameter
+// takes (the general way then converts it or names it in its error): a bool must be a boolean, an
+// integer past 2^53 may be text that holds more digits than a double.
+bool ReadNumbers(lua_State* L, const LuaBinding::MethodGroup& group, int first, double* args) {
+    for (int i = 0; i < group.arity; ++i) {
+        const int slot = first + i;
+        if (group.boolParams >> i & 1) {
+            if (lua_type(L, slot) != LUA_TBOOLEAN) return false;
+            args[i] = lua_toboolean(L, slot);
+        } else {
+            int isNumber = 0;
+            args[i] = lua_tonumberx(L, slot, &isNumber);
+            if (!isNumber) return false;
+            if ((group.integerParams >> i & 1) && !(std::fabs(args[i]) < 9007199254740992.0)) return false;
+        }
+    }
+    return true;
+}
+
 int CallMethodBody(lua_State* L, ErrorBuffer& error) {
     const auto& group = *static_cast<const LuaBinding::MethodGroup*>(lua_touserdata(L, lua_upvalueindex(1)));
     const int top = lua_gettop(L);
@@ -90,6 +121,28 @@ int CallMethodBody(lua_State* L, ErrorBuffer& error) {
         }
         if (self->Dead()) return error.Set("attempt to use a destroyed %s", TypeName(*self));
         first = 2;
+    }
+    if (group.numbers && top - first + 1 == group.arity) {
+        double numbers[LuaBinding::MethodGroup::kMaxNumberArgs];
+        void* instance = self ? self->type->Upcast(self->instance, group.numbers->owner) : nullptr;
+        if ((instance || !self) && ReadNumbers(L, group, first, numbers)) {
+            double result = 0;
+            try {
+                result = group.numbers->invokeNumbers(*group.numbers, instance, numbers);
+            } catch (const std::exception& e) {
+                return error.Set("%s: %s", group.name.c_str(), e.what());
+            }
+            switch (group.result) {
+                case LuaBinding::MethodGroup::Result::None:
+                    return 0;
+                case LuaBinding::MethodGroup::Result::Number:
+                    lua_pushnumber(L, result);
+                    return 1;
+                case LuaBinding::MethodGroup::Result::Bool:
+                    lua_pushboolean(L, result != 0 ? 1 : 0);
+                    return 1;
+            }
+        }
     }
     LuaCore& core = group.binding->Core();
     LuaArgReader args(L, first, top - first + 1, core);
@@ -239,6 +292,7 @@ constexpr const char* kIndexMaker = R"(
 )";
 
 int HandleGc(lua_State* L) {
+    const NativeFrame frame;  // the last owner of a record lets it go here
     if (Handle* handle = LuaBinding::ToHandle(L, 1)) {
         handle->~Handle();
         handle->magic = 0;
@@ -258,6 +312,7 @@ int HandleEq(lua_State* L) {
 }
 
 int HandleToString(lua_State* L) {
+    const NativeFrame frame;
     const Handle* handle = LuaBinding::ToHandle(L, 1);
     char text[512];
     if (!handle) {
@@ -385,6 +440,23 @@ LuaBinding::MethodGroup* LuaBinding::MakeGroup(const TypeInfo& type, const std::
             for (const MethodInfo* have : group->overloads)
                 replaced = replaced || SameSignature(have->params, m.params);
             if (!replaced) group->overloads.push_back(&m);
+        }
+    }
+    const MethodInfo* only = group->overloads.size() == 1 ? group->overloads[0] : nullptr;
+    if (only && only->invokeNumbers && only->params.size() <= MethodGroup::kMaxNumberArgs &&
+        !(only->hasResult && only->result.asText)) {
+        group->numbers = only;
+        group->arity = static_cast<int>(only->params.size());
+        for (size_t i = 0; i < only->params.size(); ++i) {
+            const reflect::Kind kind = only->params[i].kind;
+            if (kind == reflect::Kind::Bool) group->boolParams |= 1u << i;
+            if (kind != reflect::Kind::Bool && kind != reflect::Kind::Float && kind != reflect::Kind::Double) {
+                group->integerParams |= 1u << i;
+            }
+        }
+        if (only->hasResult) {
+            group->result =
+                only->result.kind == reflect::Kind::Bool ? MethodGroup::Result::Bool : MethodGroup::Result::Number;
         }
     }
     _groups.push_back(std::move(group));

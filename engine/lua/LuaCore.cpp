@@ -85,10 +85,13 @@ std::string ErrorText(lua_State* L, int index) {
 
 bool ProtectedCall(LuaCore& core, lua_State* L, int args, int results) {
     const int function = lua_gettop(L) - args;
-    lua_rawgeti(L, LUA_REGISTRYINDEX, core.tracebackRef);
-    lua_insert(L, function);
-    const int status = lua_pcall(L, args, results, function);
-    lua_remove(L, function);
+    const bool pushed = !AtStackBottom(core);
+    if (pushed) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, core.tracebackRef);
+        lua_insert(L, function);
+    }
+    const int status = lua_pcall(L, args, results, pushed ? function : 1);
+    if (pushed) lua_remove(L, function);
     if (status == 0) return true;
     std::string message = ErrorText(L, -1);
     lua_pop(L, 1);

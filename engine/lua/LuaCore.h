@@ -15,6 +15,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/lua/LuaProtect.h"
 
 namespace engine {
 class Component;
@@ -77,9 +78,8 @@ struct LuaCore : std::enable_shared_from_this<LuaCore> {
     std::unique_ptr<LuaBinding> binding;
     LuaHooks hooks;
     int tracebackRef = LUA_NOREF;
-    // The same handler; the runtime also keeps it at the bottom of the main stack, where a call
-    // from native code finds it without a registry lookup.
-    lua_CFunction traceback = nullptr;
+    // The runtime keeps the same handler at the bottom of the main stack (see AtStackBottom).
+    bool handlerAtBottom = false;
     // Calls into the scripts running now, nested.
     int depth = 0;
     std::thread::id thread;
@@ -116,6 +116,17 @@ public:
 private:
     LuaCore& _core;
 };
+
+// Native code is at the bottom of the main stack, with the traceback handler at index 1.
+inline bool AtStackBottom(const LuaCore& core) { return t_nativeFrames == 0 && core.handlerAtBottom; }
+
+// Where a call from native code finds the traceback handler: index 1 at the bottom of the main
+// stack, else pushed on top of the stack, at its new index. The caller has room for one more value.
+inline int PlaceHandler(LuaCore& core, lua_State* L) {
+    if (AtStackBottom(core)) return 1;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, core.tracebackRef);
+    return lua_gettop(L);
+}
 
 // The message of the error value on top of the stack, as text.
 std::string ErrorText(lua_State* L, int index);

@@ -9,6 +9,20 @@
 
 namespace engine::lua::detail {
 
+// Our C functions running now, on any state of this thread. Native code runs inside a script
+// frame only when one of them called it (no other C function a script can reach calls native
+// code), so at zero native code is at the bottom of every main stack, where the traceback handler
+// lies: a call into the scripts needs no stack lookup to find it. Every C function that may run
+// native code holds a NativeFrame.
+inline thread_local int t_nativeFrames = 0;
+
+struct NativeFrame {
+    NativeFrame() noexcept { ++t_nativeFrames; }
+    ~NativeFrame() { --t_nativeFrames; }
+    NativeFrame(const NativeFrame&) = delete;
+    NativeFrame& operator=(const NativeFrame&) = delete;
+};
+
 struct ErrorBuffer {
     char text[1024];
     bool failed = false;
@@ -28,7 +42,11 @@ struct ErrorBuffer {
 template <int (*Body)(lua_State*, ErrorBuffer&)>
 int Protected(lua_State* L) {
     ErrorBuffer error;
-    const int results = Body(L, error);
+    int results = 0;
+    {
+        const NativeFrame frame;
+        results = Body(L, error);
+    }
     if (!error.failed) return results;
     luaL_where(L, 1);
     lua_pushstring(L, error.text);

@@ -103,7 +103,7 @@ void LuaFunctionRef::ArgumentsFailed(detail::LuaCore& core, int base, const std:
 
 void LuaFunctionRef::CallFailed(detail::LuaCore& core, int base) {
     std::string message = detail::ErrorText(core.L, -1);
-    lua_settop(core.L, base);
+    lua_settop(core.L, base >= 0 ? base : -2);
     core.Report(message);
 }
 
@@ -112,10 +112,11 @@ std::optional<std::vector<reflect::Value>> LuaFunctionRef::CallValues(std::span<
     detail::LuaCore& core = *_cell->core;
     const detail::CallScope scope(core);
     int handler = 0;
-    const int base = Begin(core, handler);
-    if (base < 0) return std::nullopt;
+    int base = 0;
+    if (!Begin(core, handler, base)) return std::nullopt;
     lua_State* L = core.L;
     const int function = lua_gettop(L);
+    if (base < 0) base = function - 1;
     try {
         for (const reflect::Value& arg : args) detail::PushValue(L, core, arg);
     } catch (const std::exception& e) {

@@ -35,6 +35,13 @@ struct RefCell {
 // Pops the value on top of the stack into a new reference cell.
 std::shared_ptr<RefCell> TakeRef(LuaCore& core, lua_State* L);
 
+// Arguments whose pushing throws no C++ exception: a call passing only these need not know the
+// stack's old top to clean up.
+template <class T>
+inline constexpr bool kPushesWithoutThrowing =
+    std::is_arithmetic_v<T> || std::is_array_v<T> || std::is_same_v<T, std::string> ||
+    std::is_same_v<T, std::string_view> || std::is_same_v<T, const char*>;
+
 template <class T>
 void PushArg(LuaResultWriter& out, const T& value) {
     using D = std::decay_t<T>;
@@ -113,26 +120,29 @@ public:
     static LuaFunctionRef Take(detail::LuaCore& core, lua_State* L);
 
 private:
-    // Pushes the traceback handler and the function; the stack top before them, or -1 when the
-    // stack is full. The caller holds a CallScope from before Begin to after its last stack use.
-    int Begin(detail::LuaCore& core, int& handler) const {
+    // Finds or pushes the traceback handler, then pushes the function; false when the stack is
+    // full. `base` is the stack top before the call, or -1 when the handler was found at the
+    // bottom (a call then leaves the stack as it was without being told its old top). The caller
+    // holds a CallScope from before Begin to after its last stack use.
+    bool Begin(detail::LuaCore& core, int& handler, int& base) const {
         lua_State* L = core.L;
         core.FreeReleased();
         if (!lua_checkstack(L, LUA_MINSTACK)) {
             core.Report("cannot call a script function: the Lua stack is full");
-            return -1;
+            return false;
         }
-        const int base = lua_gettop(L);
-        if (base >= 1 && lua_tocfunction(L, 1) == core.traceback) {
+        if (detail::AtStackBottom(core)) {
             handler = 1;
+            base = -1;
         } else {
+            base = lua_gettop(L);
             lua_rawgeti(L, LUA_REGISTRYINDEX, core.tracebackRef);
             handler = base + 1;
         }
         lua_rawgeti(L, LUA_REGISTRYINDEX, _cell->ref);
-        return base;
+        return true;
     }
-    // Report and drop what a failed call left above `base`.
+    // Report and drop what a failed call left above `base` (-1: below the function on top).
     static void ArgumentsFailed(detail::LuaCore& core, int base, const std::exception& e);
     static void CallFailed(detail::LuaCore& core, int base);
 
@@ -193,9 +203,12 @@ bool LuaFunctionRef::Call(const A&... args) const {
     detail::LuaCore& core = *_cell->core;
     const detail::CallScope scope(core);
     int handler = 0;
-    const int base = Begin(core, handler);
-    if (base < 0) return false;
+    int base = 0;
+    if (!Begin(core, handler, base)) return false;
     lua_State* L = core.L;
+    if constexpr (!(detail::kPushesWithoutThrowing<std::remove_cvref_t<A>> && ...)) {
+        if (base < 0) base = lua_gettop(L) - 1;
+    }
     try {
         detail::LuaResultWriter writer(L, core);
         (detail::PushArg(writer, args), ...);
@@ -203,12 +216,13 @@ bool LuaFunctionRef::Call(const A&... args) const {
         ArgumentsFailed(core, base, e);
         return false;
     }
-    // Each argument is one value; a handler found in place leaves nothing to pop.
+    // Each argument is one value. The call pops the function and its arguments, which leaves a
+    // handler found at the bottom as it was.
     if (lua_pcall(L, static_cast<int>(sizeof...(A)), 0, handler) != 0) {
         CallFailed(core, base);
         return false;
     }
-    if (handler != 1) lua_settop(L, base);
+    if (base >= 0) lua_settop(L, base);
     return true;
 }
 
@@ -218,9 +232,12 @@ std::optional<R> LuaFunctionRef::CallFor(const A&... args) const {
     detail::LuaCore& core = *_cell->core;
     const detail::CallScope scope(core);
     int handler = 0;
-    const int base = Begin(core, handler);
-    if (base < 0) return std::nullopt;
+    int base = 0;
+    if (!Begin(core, handler, base)) return std::nullopt;
     lua_State* L = core.L;
+    if constexpr (!(detail::kPushesWithoutThrowing<std::remove_cvref_t<A>> && ...)) {
+        if (base < 0) base = lua_gettop(L) - 1;
+    }
     try {
         detail::LuaResultWriter writer(L, core);
         (detail::PushArg(writer, args), ...);
@@ -242,7 +259,7 @@ std::optional<R> LuaFunctionRef::CallFor(const A&... args) const {
             core.Report(std::string("a script call returned what native code cannot use: ") + e.what());
         }
     }
-    lua_settop(L, base);
+    lua_settop(L, base >= 0 ? base : -2);
     return out;
 }
 

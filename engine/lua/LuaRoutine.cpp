@@ -91,6 +91,7 @@ int StartBody(lua_State* L, ErrorBuffer& error) {
 }
 
 int StopCoroutine(lua_State* L) {
+    const NativeFrame frame;
     if (RoutineUserdata* routine = ToRoutine(L, 1)) {
         if (Engine* engine = Engine::Current()) engine->Routines().Stop(routine->handle);
     }
@@ -104,6 +105,7 @@ int IsRunning(lua_State* L) {
 }
 
 int RoutineGc(lua_State* L) {
+    const NativeFrame frame;
     if (RoutineUserdata* routine = ToRoutine(L, 1)) routine->~RoutineUserdata();
     return 0;
 }

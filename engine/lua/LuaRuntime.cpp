@@ -48,6 +48,7 @@ void PrintText(LuaCore& core, std::string_view text) noexcept {
 }
 
 int Print(lua_State* L) {
+    const NativeFrame frame;
     const int count = lua_gettop(L);
     if (!lua_checkstack(L, count * 2 + 2)) return luaL_error(L, "print: too many arguments");
     lua_getglobal(L, "tostring");
@@ -204,7 +205,6 @@ LuaRuntime::LuaRuntime(LuaRuntimeOptions options) : _core(std::make_shared<detai
 
     lua_pushcfunction(L, detail::Traceback);
     core.tracebackRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    core.traceback = detail::Traceback;
     lua_pushlightuserdata(L, &core);
     lua_pushcclosure(L, detail::Print, 1);
     lua_setglobal(L, "print");
@@ -214,7 +214,8 @@ LuaRuntime::LuaRuntime(LuaRuntimeOptions options) : _core(std::make_shared<detai
     core.binding->BindAll(L);
     detail::OpenRoutines(L, core);
     lua_settop(L, 0);
-    lua_pushcfunction(L, detail::Traceback);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, core.tracebackRef);
+    core.handlerAtBottom = true;
 }
 
 LuaRuntime::~LuaRuntime() {

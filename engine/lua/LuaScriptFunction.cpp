@@ -30,9 +30,10 @@ bool LuaScriptFunction::Invoke(reflect::FunctionRef<void(reflect::ResultWriter&)
     lua_State* L = core.L;
     detail::CallScope scope(core);
     const int base = lua_gettop(L);
+    int handler = 0;
     try {
         detail::EnsureStack(L, 8);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, core.tracebackRef);
+        handler = detail::PlaceHandler(core, L);
         _function.Push(L);
         detail::LuaResultWriter writer(L, core);
         args(writer);
@@ -41,8 +42,9 @@ bool LuaScriptFunction::Invoke(reflect::FunctionRef<void(reflect::ResultWriter&)
         core.Report(std::string("cannot pass the arguments of a callback: ") + e.what());
         return false;
     }
-    const int pushed = lua_gettop(L) - base - 2;
-    if (lua_pcall(L, pushed, LUA_MULTRET, base + 1) != 0) {
+    // The function sits just above the stack's old top, or above the handler pushed there.
+    const int function = handler > base ? handler + 1 : base + 1;
+    if (lua_pcall(L, lua_gettop(L) - function, LUA_MULTRET, handler) != 0) {
         std::string message = detail::ErrorText(L, -1);
         lua_settop(L, base);
         core.Report(message);
@@ -50,7 +52,7 @@ bool LuaScriptFunction::Invoke(reflect::FunctionRef<void(reflect::ResultWriter&)
     }
     bool ok = true;
     try {
-        detail::LuaArgReader reader(L, base + 2, lua_gettop(L) - base - 1, core);
+        detail::LuaArgReader reader(L, function, lua_gettop(L) - function + 1, core);
         results(reader);
     } catch (const std::exception& e) {
         core.Report(std::string("a callback returned what native code cannot use: ") + e.what());

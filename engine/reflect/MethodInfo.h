@@ -48,6 +48,12 @@ struct MethodInfo {
     bool hasResult = false;
     ParamInfo result;
     std::function<void(const MethodInfo& self, void* instance, ArgReader& args, ResultWriter& out)> invoke;
+    // Set when every parameter is a bool or a number, and so is the result if there is one: the
+    // same call with the arguments as doubles (bools as 0 or 1) and the result as one (0 for
+    // none). Converts as the readers do and throws only what the method throws; a scripting
+    // runtime takes this way when the arguments it holds are plainly numbers.
+    double (*invokeNumbers)(const MethodInfo& self, void* instance, const double* args) = nullptr;
+    std::shared_ptr<const void> target;  // the callable both ways call
     const TypeInfo* owner = nullptr;
 };
 

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/reflect/Codec.h"
 #include "engine/reflect/MethodInfo.h"
 #include "engine/reflect/Signature.h"
 #include "engine/reflect/Value.h"
@@ -527,6 +528,38 @@ private:
 // A parameter's codec: its declared type without reference and const, pointers kept.
 template <class P>
 using ParamCodec = ScriptCodec<std::remove_cvref_t<P>>;
+
+// Parameters and results a method's number call (MethodInfo::invokeNumbers) passes as doubles.
+template <class T>
+inline constexpr bool kIsNumberParam = std::is_arithmetic_v<std::remove_cvref_t<T>>;
+
+// A double as parameter type P, converted as the codecs convert what a reader gives.
+template <class P>
+std::remove_cvref_t<P> NumberArg(double x) {
+    using T = std::remove_cvref_t<P>;
+    if constexpr (std::is_same_v<T, bool>) {
+        return x != 0;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return static_cast<T>(x);
+    } else if constexpr (std::is_unsigned_v<T> && sizeof(T) == 8) {
+        return static_cast<T>(detail::SaturateCast<int64_t>(x));
+    } else {
+        return detail::ClampInteger<T>(detail::SaturateCast<int64_t>(x));
+    }
+}
+
+// A result as the double a writer would be given.
+template <class R>
+double NumberResult(R x) {
+    using T = std::remove_cvref_t<R>;
+    if constexpr (std::is_same_v<T, bool>) {
+        return x ? 1 : 0;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return static_cast<double>(x);
+    } else {
+        return static_cast<double>(static_cast<int64_t>(x));
+    }
+}
 
 // Writes a call's result. A record returned by non-const reference or pointer is borrowed.
 template <class R, class X>

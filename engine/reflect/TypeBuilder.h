@@ -184,8 +184,9 @@ public:
         c.create = [](const ConstructorInfo& self, ArgReader& in) {
             std::shared_ptr<void> made;
             static const ParamInfo kNoResult;
-            InvokeScriptCall(TypeList<A...>{}, self.params, kNoResult, in, NullWriter(),
-                             [&made](auto&&... args) { made = std::make_shared<T>(std::forward<decltype(args)>(args)...); });
+            InvokeScriptCall(TypeList<A...>{}, self.params, kNoResult, in, NullWriter(), [&made](auto&&... args) {
+                made = std::make_shared<T>(std::forward<decltype(args)>(args)...);
+            });
             return made;
         };
         _info->constructors.push_back(std::move(c));
@@ -365,6 +366,17 @@ private:
     // Writes nothing: constructors hand their instance back directly.
     static ResultWriter& NullWriter();
 
+    template <class R, class... Ps, class Call, size_t... I>
+    static double CallWithNumbers(const Call& call, void* instance, [[maybe_unused]] const double* args,
+                                  std::index_sequence<I...>) {
+        if constexpr (std::is_void_v<R>) {
+            call(instance, NumberArg<Ps>(args[I])...);
+            return 0;
+        } else {
+            return NumberResult<R>(call(instance, NumberArg<Ps>(args[I])...));
+        }
+    }
+
     template <class... Ps, class Call>
     TypeBuilder& AddMethod(std::string name, bool isStatic, TypeList<Ps...>, Call call) {
         if (_info->FindMember(name) || _info->FindStatic(name)) {
@@ -385,12 +397,21 @@ private:
                 throw std::logic_error(_info->fullName + " registers " + m.name + DescribeParams(m.params) + " twice");
             }
         }
-        m.invoke = [call = std::move(call)](const MethodInfo& self, void* instance, ArgReader& in, ResultWriter& out) {
+        // Both ways reach one copy of the callable through `target`, a plain pointer away.
+        m.target = std::make_shared<const Call>(std::move(call));
+        m.invoke = [](const MethodInfo& self, void* instance, ArgReader& in, ResultWriter& out) {
+            const Call& target = *static_cast<const Call*>(self.target.get());
             InvokeScriptCall(TypeList<Ps...>{}, self.params, self.result, in, out,
                              [&](auto&&... args) -> decltype(auto) {
-                                 return call(instance, std::forward<decltype(args)>(args)...);
+                                 return target(instance, std::forward<decltype(args)>(args)...);
                              });
         };
+        if constexpr ((kIsNumberParam<Ps> && ...) && (std::is_void_v<R> || kIsNumberParam<R>)) {
+            m.invokeNumbers = [](const MethodInfo& self, void* instance, const double* args) -> double {
+                return CallWithNumbers<R, Ps...>(*static_cast<const Call*>(self.target.get()), instance, args,
+                                                 std::index_sequence_for<Ps...>{});
+            };
+        }
         _info->methods.push_back(std::move(m));
         const size_t index = _info->methods.size() - 1;
         auto find = [info = _info, index]() -> std::vector<ParamInfo>& { return info->methods[index].params; };
@@ -398,8 +419,9 @@ private:
         const ParamInfo& result = _info->methods[index].result;
         if (!result.type && result.cppType != typeid(void) &&
             (result.kind == Kind::Object || result.kind == Kind::Record)) {
-            _registry->ResolveLater(result.cppType,
-                                    [info = _info, index](const TypeInfo* type) { info->methods[index].result.type = type; });
+            _registry->ResolveLater(result.cppType, [info = _info, index](const TypeInfo* type) {
+                info->methods[index].result.type = type;
+            });
         }
         SetLast(LastItem::Method, index);
         return *this;
@@ -442,10 +464,11 @@ private:
         using Inner = typename Innermost<V>::Type;
         if constexpr (IsRef<Inner>::value) {
             if (!_info->members[index].valueType) {
-                _registry->ResolveLater(typeid(typename IsRef<Inner>::Target), [info = _info, index](const TypeInfo* type) {
-                    info->members[index].valueType = type;
-                    info->members[index].script.type = type;
-                });
+                _registry->ResolveLater(typeid(typename IsRef<Inner>::Target),
+                                        [info = _info, index](const TypeInfo* type) {
+                                            info->members[index].valueType = type;
+                                            info->members[index].script.type = type;
+                                        });
             }
         }
         return *this;
@@ -463,10 +486,11 @@ private:
         using Inner = typename Innermost<V>::Type;
         if constexpr (IsRef<Inner>::value) {
             if (!_info->statics[index].valueType) {
-                _registry->ResolveLater(typeid(typename IsRef<Inner>::Target), [info = _info, index](const TypeInfo* type) {
-                    info->statics[index].valueType = type;
-                    info->statics[index].script.type = type;
-                });
+                _registry->ResolveLater(typeid(typename IsRef<Inner>::Target),
+                                        [info = _info, index](const TypeInfo* type) {
+                                            info->statics[index].valueType = type;
+                                            info->statics[index].script.type = type;
+                                        });
             }
         }
         return *this;

@@ -83,6 +83,19 @@ public:
 
 class Thing {};
 
+// Statics over numbers and bools, which calls take the number way.
+LuaFunctionRef* g_relay = nullptr;
+struct Meter {
+    static int32_t Whole(int32_t x) { return x; }
+    static int32_t Byte(uint8_t x) { return x; }
+    static int64_t LastDigit(int64_t x) { return x % 10; }
+    static bool Flip(bool on) { return !on; }
+    static double Scale(int32_t a, double b, bool twice) { return a * b * (twice ? 2 : 1); }
+    static void Fail(double) { throw std::runtime_error("too far"); }
+    // Calls a script function from inside a bound call, off the bottom of the stack.
+    static int32_t Relay(int32_t x) { return g_relay->CallFor<int32_t>(x).value_or(-1); }
+};
+
 // The runtime that the Shutdown method disposes, set by the test that uses it.
 LuaRuntime* g_toDispose = nullptr;
 
@@ -127,6 +140,14 @@ void RegisterTypes(Registry& r) {
         .Method("Serial", &Lamp::Serial)
         .AsText();
     r.Class<Thing>("GlobalThing");
+    r.Class<Meter>("LuaTest.Meter")
+        .Method("Whole", &Meter::Whole)
+        .Method("Byte", &Meter::Byte)
+        .Method("LastDigit", &Meter::LastDigit)
+        .Method("Flip", &Meter::Flip)
+        .Method("Scale", &Meter::Scale)
+        .Method("Fail", &Meter::Fail)
+        .Method("Relay", &Meter::Relay);
 }
 
 class LuaBind : public ::testing::Test, protected engine::testing::ScriptFixture {
@@ -214,6 +235,61 @@ TEST_F(LuaBind, OverloadsArePickedByArgumentCountAndType) {
     EXPECT_NE(Global<std::string>("badArgument")->find("bad argument #1 (number expected, got string)"),
               std::string::npos)
         << *Global<std::string>("badArgument");
+}
+
+TEST_F(LuaBind, NumberCallsConvertAndFailAsTheGeneralWayDoes) {
+    struct Case {
+        const char* call;
+        const char* result;  // tostring of the result, or a part of the error
+    };
+    const Case cases[] = {
+        {"Whole(3.9)", "3"},
+        {"Whole(-3.9)", "-3"},
+        {"Whole(1e12)", "2147483647"},
+        {"Whole('12')", "12"},
+        {"Byte(300)", "255"},
+        {"Byte(-5)", "0"},
+        // Text past 2^53 keeps digits a double loses.
+        {"LastDigit('9007199254740993')", "3"},
+        {"LastDigit(-7)", "-7"},
+        {"Flip(true)", "false"},
+        {"Flip(1)", "LuaTest.Meter.Flip: bad argument #1 (boolean expected, got number)"},
+        {"Scale(2, 1.5, true)", "6"},
+        {"Scale(2, 'x', true)", "LuaTest.Meter.Scale: bad argument #2 (number expected, got string)"},
+        {"Scale(2)", "LuaTest.Meter.Scale takes 3 arguments, got 1"},
+        {"Fail(1)", "LuaTest.Meter.Fail: too far"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Run(std::string("local ok, r = pcall(function() return LuaTest.Meter.") + c.call +
+                        " end) result = tostring(r)"))
+            << AllErrors();
+        const std::string result = *Global<std::string>("result");
+        EXPECT_NE(result.find(c.result), std::string::npos) << c.call << " gave " << result;
+    }
+}
+
+TEST_F(LuaBind, CallsFromNativeCodeLeaveTheStackAsTheyFoundItInsideBoundCallsOrNot) {
+    ASSERT_TRUE(Run(R"(
+        function Twice(x) if x < 0 then error("negative") end return x * 2 end
+        function Relayed(x) local r = LuaTest.Meter.Relay(x) return r end
+    )")) << AllErrors();
+    LuaFunctionRef twice = runtime->GetFunction("Twice");
+    g_relay = &twice;
+    lua_State* L = runtime->State();
+    const int top = lua_gettop(L);
+    EXPECT_EQ(twice.CallFor<int>(4), 8);
+    EXPECT_FALSE(twice.Call(-1));
+    // A script calls native code that calls the script again, and fails there.
+    EXPECT_EQ(runtime->GetFunction("Relayed").CallFor<int>(5), 10);
+    EXPECT_EQ(runtime->GetFunction("Relayed").CallFor<int>(-5), -1);
+    EXPECT_EQ(lua_gettop(L), top);
+    g_relay = nullptr;
+    ASSERT_EQ(errors.size(), 2u);
+    for (const std::string& error : errors) {
+        EXPECT_NE(error.find("negative"), std::string::npos) << error;
+        EXPECT_NE(error.find("stack traceback"), std::string::npos) << error;
+    }
+    EXPECT_NE(errors[1].find("test:3:"), std::string::npos) << "the traceback reaches the outer script: " << errors[1];
 }
 
 TEST_F(LuaBind, MembersRefuseWritesTheyCannotTake) {
