@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/testing/DiskBudget.h"
 #include "engine/testing/TempDir.h"
 #include "foundation/Comlib/Tools/Zip.h"
 #include "foundation/tests/ZipFixture.h"
@@ -56,6 +58,13 @@ private:
 
 using P = std::pair<int64_t, int64_t>;
 
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST_F(ZipTest, ReportsEachEntryAndReturnsTheFileEntriesAsStored) {
     BuildZip(Archive(), {{"lua/", ""}, {"lua/main.lua", "print(1)"}, {"ui/a.ab", "bundle"}, {"res.ab", ""}});
     const Outcome out = Unzip();
@@ -98,6 +107,47 @@ TEST_F(ZipTest, ReplacesFilesAlreadyThere) {
     BuildZip(Archive(), {{"a.txt", "new"}});
     ASSERT_TRUE(Unzip().entries);
     EXPECT_EQ(ReadFile(Target() / "a.txt"), "new");
+}
+
+TEST_F(ZipTest, AFullDiskLeavesTheInstalledFilesWholeAndNoStaging) {
+    WriteFile(Target() / "a.txt", "installed a");
+    WriteFile(Target() / "sub" / "b.txt", "installed b");
+    const std::string big(64 * 1024, 'n');
+    BuildZip(Archive(), {{"a.txt", "new a"}, {"sub/b.txt", big}, {"c.txt", "new c"}});
+    // Room for the first entry and part of the second: the unpack fails mid-archive.
+    Outcome out;
+    {
+        const engine::testing::DiskBudget room(1000);
+        out = Unzip();
+    }
+    ASSERT_TRUE(out.error);
+    EXPECT_THAT(*out.error, HasSubstr("No space left on device"));
+    EXPECT_FALSE(out.entries);
+    EXPECT_EQ(ReadFile(Target() / "a.txt"), "installed a");
+    EXPECT_EQ(ReadFile(Target() / "sub" / "b.txt"), "installed b");
+    EXPECT_FALSE(fs::exists(Target() / "c.txt"));
+    EXPECT_THAT(Names(Target().parent_path()), ElementsAre("packout"));
+
+    // With room, the same archive goes in whole.
+    out = Unzip();
+    ASSERT_TRUE(out.entries);
+    EXPECT_EQ(ReadFile(Target() / "a.txt"), "new a");
+    EXPECT_EQ(ReadFile(Target() / "sub" / "b.txt"), big);
+    EXPECT_EQ(ReadFile(Target() / "c.txt"), "new c");
+    EXPECT_THAT(Names(Target().parent_path()), ElementsAre("packout"));
+}
+
+TEST_F(ZipTest, AFileThatCannotBePutInPlaceRollsTheWholeArchiveBack) {
+    WriteFile(Target() / "a.txt", "installed a");
+    fs::create_directories(Target() / "z.txt" / "a folder where a file goes");
+    BuildZip(Archive(), {{"a.txt", "new a"}, {"b.txt", "new b"}, {"z.txt", "new z"}});
+    const Outcome out = Unzip();
+    ASSERT_TRUE(out.error);
+    EXPECT_THAT(*out.error, HasSubstr("z.txt"));
+    EXPECT_EQ(ReadFile(Target() / "a.txt"), "installed a");
+    EXPECT_FALSE(fs::exists(Target() / "b.txt"));
+    EXPECT_TRUE(fs::is_directory(Target() / "z.txt"));
+    EXPECT_THAT(Names(Target().parent_path()), ElementsAre("packout"));
 }
 
 TEST_F(ZipTest, AnEntryLeavingTheTargetIsAnErrorAndNothingIsWritten) {

@@ -1,5 +1,7 @@
 #include "resources/AppPackage/AppConst.h"
 
+#include <fmt/format.h>
+
 #include <limits>
 #include <utility>
 
@@ -198,7 +200,14 @@ void AppConst::ExplainUpdateList(std::vector<ResZipVO>& list, const Json& json, 
         }
         const auto version = ParseArchiveVersion(name);
         if (!version) throw Qy::FormatException("更新包名称格式不正确：" + vo.url);
-        if (VersionKey(*version) > installed) list.push_back(std::move(vo));
+        if (VersionKey(*version) > installed) {
+            list.push_back(std::move(vo));
+        } else {
+            // Otherwise a reply whose archives are all old looks like one that offered nothing.
+            GLog::Warning(fmt::format("更新包不比已安装版本新，已跳过：{}（更新包版本 {}.{}.{}，已安装版本 {}.{}.{}）", name,
+                                      (*version)[0], (*version)[1], (*version)[2], Qy::SystemConfig::AppVersion,
+                                      Qy::SystemConfig::ResVersion, Qy::SystemConfig::PatchVersion));
+        }
     }
 }
 

@@ -51,6 +51,7 @@ constexpr int32_t SDK_EVENT_UPDATE_DONE = 321;
 
 constexpr const char* FRAME_KEY = "AppUpdateMgr";
 constexpr const char* DOWN_FAIL_QUESTION = "下载差异包失败，是否重新下载";
+constexpr const char* UNZIP_FAIL_TIPS = "解压游戏数据失败，请检查存储空间后重启游戏";
 
 // Raised by every new step and by OnDestroy; callbacks of an older step see a different value.
 std::atomic<uint64_t> s_session{0};
@@ -452,10 +453,19 @@ void AppUpdateMgr::UnzipNext() {
                 GLog::Info("解压完毕，Zip里的文件数量：" + std::to_string(entries.size()));
                 post([path, entries](AppUpdateMgr& self) { self.OnUnzipComplete(path, entries); });
             },
-            [post](const std::string& message) {
-                post([message](AppUpdateMgr&) { GLog::Info("解压资源失败: " + message); });
+            [path, post](const std::string& message) {
+                post([path, message](AppUpdateMgr& self) { self.OnUnzipFail(path, message); });
             });
     });
+}
+
+// The installed files are as they were (the archive unpacks whole or not at all) and no version is
+// saved, so the next start unpacks the archive, still in the download folder, again.
+void AppUpdateMgr::OnUnzipFail(const std::string& path, const std::string& message) {
+    GLog::Error("解压资源失败: " + message, true);
+    const nlohmann::ordered_json record = {{"file", fs::path(path).filename().string()}, {"error", message}};
+    Qy::LoseReportHook::Send(DOWN_DIFF_ERROR, &record, "loseCode");
+    UpdateHooks::SetTxtBottomTips(UNZIP_FAIL_TIPS);
 }
 
 void AppUpdateMgr::OnUnzipComplete(const std::string& path, const std::vector<std::string>& entries) {

@@ -67,6 +67,7 @@ private:
     void InstallApp();
     void UnzipDiffFiles();
     void UnzipNext();
+    void OnUnzipFail(const std::string& path, const std::string& message);
     void OnUnzipComplete(const std::string& path, const std::vector<std::string>& entries);
     void CompleteDiff();
     void EnterGame();

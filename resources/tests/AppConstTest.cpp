@@ -111,6 +111,15 @@ TEST_F(AppConstTest, TheUpdateListKeepsNewerArchivesInTheirOrder) {
     EXPECT_EQ(kept[0].size, 12);
     EXPECT_EQ(kept[0].sign, "ab");
     EXPECT_TRUE(codes.empty());
+    // Each archive skipped for its version says so, naming both versions; the reviewer's says nothing.
+    std::vector<std::string> skipped;
+    for (const auto& entry : h.Console().Entries()) {
+        if (entry.type == engine::LogType::Warning && entry.message.find("已跳过") != std::string::npos) {
+            skipped.push_back(entry.message.substr(0, entry.message.find('\n')));
+        }
+    }
+    EXPECT_THAT(skipped, ElementsAre(testing::HasSubstr("patch1_1_0.zip（更新包版本 1.1.0，已安装版本 1.1.0）"),
+                                     testing::HasSubstr("patch1_0_999.zip（更新包版本 1.0.999，已安装版本 1.1.0）")));
 
     // A missing key adds nothing; an empty required text is reported as a JSON error.
     AppConst::ExplainUpdateList(kept, Json::object(), "L");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
+#include "engine/testing/DiskBudget.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDir.h"
 #include "foundation/Comlib/GLog.h"
@@ -553,6 +555,45 @@ TEST_F(AppUpdateTest, LocalFilesAreKeptContinuedOrFetchedAgain) {
         }
         EXPECT_EQ(ReadFile(PackOut() / "p.txt"), std::string(5000, 'k'));
     }
+}
+
+TEST_F(AppUpdateTest, AnUnpackThatRunsOutOfRoomKeepsTheInstalledFilesAndTriesAgainAtTheNextStart) {
+    zipfixture::WriteFile(PackOut() / "ui/a.ab", "installed A");
+    const std::string big(256 * 1024, 'n');
+    Publish("patch1_1_1.zip", {{"ui/a.ab", big}, {"ui/b.ab", "B1"}});
+    Route({{"code", 302}, {"UpdateList", {Archive("patch1_1_1.zip", 1)}}});
+    {
+        // The download itself has room; the unpack does not.
+        const engine::testing::DiskBudget room(1000);
+        Check();
+        ASSERT_TRUE(h.RunUntil([this] { return h.Console().Contains(engine::LogType::Error, "解压资源失败: "); },
+                               std::numeric_limits<int>::max(), std::chrono::seconds(60)));
+        Settle();
+    }
+    EXPECT_EQ(seen.entered, 0);
+    EXPECT_EQ(ReadFile(PackOut() / "ui/a.ab"), "installed A");
+    EXPECT_FALSE(fs::exists(PackOut() / "ui/b.ab"));
+    for (const auto& entry : fs::directory_iterator(PackOut().parent_path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".unzip-"), std::string::npos) << entry.path();
+    }
+    EXPECT_THAT(seen.codes, testing::Contains("10408"));
+    EXPECT_EQ(seen.tips.back(), "解压游戏数据失败，请检查存储空间后重启游戏");
+    EXPECT_EQ(SystemConfig::PatchVersion, 0);
+    EXPECT_EQ(engine::Prefs::GetInt("ui/a.ab"), 0);
+    EXPECT_TRUE(fs::exists(Down() / "patch1_1_1.zip")) << "kept for the next start";
+
+    // The next start, with room: the kept archive is checked, unpacked and its version saved.
+    AppUpdateMgr::DestroyInstance();
+    seen = {};
+    server.Http().ClearLog();
+    Check();
+    // The unpack runs on a worker: a wall clock bounds the wait, not a count of fast frames.
+    ASSERT_TRUE(h.RunUntil([this] { return seen.entered > 0; }, std::numeric_limits<int>::max(), std::chrono::seconds(60)));
+    EXPECT_TRUE(Requests("GET", "/patch1_1_1.zip").empty());
+    EXPECT_EQ(ReadFile(PackOut() / "ui/a.ab"), big);
+    EXPECT_EQ(ReadFile(PackOut() / "ui/b.ab"), "B1");
+    EXPECT_EQ(SystemConfig::PatchVersion, 1);
+    EXPECT_EQ(engine::Prefs::GetInt("ui/a.ab"), 1);
 }
 
 TEST_F(AppUpdateTest, ANewInstallPurgesDownloadedResourcesAndTheirVersions) {

@@ -17,9 +17,11 @@ public:
 
     // Runs to its end on the calling thread (any thread) and calls the callbacks there; each may
     // be null. processCallBack gets (entry count, entries handled so far) after each entry;
-    // completeCallBack the file entries' names as stored, in archive order. An archive holding an
-    // entry that would land outside unZipDir is refused before anything is written; that and any
-    // open, read or write failure end in errorCallback, files written so far staying.
+    // completeCallBack the file entries' names as stored, in archive order. The archive is unpacked
+    // into a staging folder beside unZipDir ("<dir>.unzip-staging"), and its files replace the
+    // installed ones only once the whole archive is out. An archive holding an entry that would
+    // land outside unZipDir, and any open, read or write failure (a full disk), end in
+    // errorCallback with the installed files as they were and no staging left.
     static void UnZip(const std::string& zipFilePathName, const std::string& unZipDir,
                       const ProcessCallBack& processCallBack, const CompleteCallBack& completeCallBack,
                       const ErrorCallback& errorCallback);

@@ -1,16 +1,20 @@
 #include "foundation/Comlib/Tools/ZipExtractor.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <system_error>
 
+#include "engine/core/DiskWrite.h"
 #include "foundation/Comlib/Exceptions.h"
 
 namespace Assets::Plugins::Scripts::Comlib::Tools {
@@ -77,8 +81,9 @@ void Refuse(ZipExtractResult& result, const std::string& name, const char* reaso
     result.error += "Refused zip entry \"" + name + "\": " + reason;
 }
 
-// Copies one file entry in fixed chunks; false with result.error set on a read or write failure, and then
-// nothing is left at the destination: a truncated file must not pass for the entry.
+// Copies one file entry in fixed chunks through the system's disk writes; false with result.error set
+// on a read or write failure (a full disk among them), and then nothing is left at the destination:
+// a truncated file must not pass for the entry.
 bool WriteEntry(zip_t* archive, zip_uint64_t index, const std::string& name, const fs::path& destination,
                 ZipExtractResult& result) {
     EntryPtr entry(zip_fopen_index(archive, index, 0));
@@ -86,29 +91,35 @@ bool WriteEntry(zip_t* archive, zip_uint64_t index, const std::string& name, con
         result.error = "Cannot read zip entry \"" + name + "\": " + zip_strerror(archive);
         return false;
     }
-    const std::string cannotWrite = "Cannot write zip entry \"" + name + "\" to " + destination.string();
-    std::ofstream out(destination, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        result.error = cannotWrite;  // nothing made: the destination may be a folder, even the target
-        return false;
-    }
+    const int fd = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const auto fail = [&](std::string error) {
-        out.close();
+        if (fd >= 0) ::close(fd);
         std::error_code ignored;
         fs::remove(destination, ignored);
         result.error = std::move(error);
         return false;
     };
+    const auto cannotWrite = [&] {
+        return "Cannot write zip entry \"" + name + "\" to " + destination.string() + ": " + std::strerror(errno);
+    };
+    if (fd < 0) {
+        result.error = cannotWrite();  // nothing made, so nothing to remove: the destination may be a folder
+        return false;
+    }
     std::array<char, ZipExtractor::kWriteChunkBytes> chunk;
     for (;;) {
         const zip_int64_t read = zip_fread(entry.get(), chunk.data(), chunk.size());
         if (read < 0) return fail("Cannot read zip entry \"" + name + "\": " + zip_file_strerror(entry.get()));
         if (read == 0) break;
-        out.write(chunk.data(), static_cast<std::streamsize>(read));
-        if (!out) return fail(cannotWrite);
+        if (!engine::DiskWrite::WriteAll(fd, chunk.data(), static_cast<size_t>(read))) return fail(cannotWrite());
     }
-    out.close();
-    if (!out) return fail(cannotWrite);
+    if (::close(fd) != 0) {
+        const std::string error = cannotWrite();
+        std::error_code ignored;
+        fs::remove(destination, ignored);
+        result.error = error;
+        return false;
+    }
     ++result.filesWritten;
     return true;
 }

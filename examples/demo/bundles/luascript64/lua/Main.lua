@@ -7,7 +7,8 @@ require "NetConnection"
 Main = {}
 
 local GAME_HOST = "127.0.0.1"
-local GAME_PORT = 18082
+-- The development server takes a free port; the run hands it over in the settings.
+local GAME_PORT = tonumber(Qy.SystemConfig.GetSysCfg("GamePort")) or 18082
 
 local function say(text) print("[demo] " .. text) end
 
