@@ -15,6 +15,7 @@
 #include "foundation/Comlib/GLog.h"
 #include "foundation/Comlib/LoopManager.h"
 #include "foundation/Comlib/Tools/ByteArray.h"
+#include "foundation/Util/LogRedact.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ void BM_LogNoOutputAccepts(benchmark::State& state) {
 void BM_LogFileLine(benchmark::State& state) {
     engine::testing::Harness h(Desktop());
     SetMasks(LogLevel::None, LogLevel::All, LogLevel::None);
+    // A configured client has its secret settings registered: each line is searched for them.
+    for (const char* secret : {"BenchAppSecret16", "BenchSignKey0016"}) Qy::LogRedact::AddSecret(secret);
     GLog::Info(kMessage);  // opens the file outside the timed loop
     for (auto _ : state) GLog::Info(kMessage);
     GLog::ReleaseLog();

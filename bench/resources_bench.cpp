@@ -144,7 +144,7 @@ void FillPool(int64_t count, bool due) {
     const float now = engine::Time::RealtimeSinceStartup();
     for (int64_t i = 0; i < count; ++i) {
         auto vo = std::make_shared<AssetVo>("ui/sweep/h" + std::to_string(i) + ".ab");
-        vo->releaseTime = due ? now - 6 : now + 10;
+        vo->SetReleaseTimeAt(due ? now - 6 : now + 10);
         ResPool::SetAsset(vo);
     }
 }
@@ -261,18 +261,23 @@ int main(int argc, char** argv) {
         if (loader > 0 && plain > 0) {
             std::printf(
                 "1,000 bundles through AssetLoader: %.2f ms (%.1f us each), plain read: %.2f ms, ratio %.2fx "
-                "(target <= 3x)\n",
+                "(goal: within 2x)\n",
                 loader, loader * 1000 / kBundles, plain, loader / plain);
         }
     };
     const auto sweep = [](const SummaryReporter& r) {
         for (const char* name : {"BM_SweepNothingDue", "BM_SweepAllDue"}) {
-            std::printf("%s per handle:", name);
+            std::printf("%s per sweep (per handle):", name);
             for (const int n : {1'000, 10'000, 100'000}) {
                 const double ns = r.Best(std::string(name) + "/" + std::to_string(n));
-                if (ns > 0) std::printf("  %d: %.1f ns", n, ns / n);
+                if (ns > 0) std::printf("  %d: %.0f ns (%.3f ns)", n, ns, ns / n);
             }
-            std::printf("  (target: flat)\n");
+            const double small = r.Best(std::string(name) + "/1000") / 1'000;
+            const double large = r.Best(std::string(name) + "/100000") / 100'000;
+            if (small > 0 && large > 0) {
+                std::printf(", per handle 100,000 / 1,000: %.2fx (goal: within 1.5x)", large / small);
+            }
+            std::printf("\n");
         }
     };
     const auto memory = [](const SummaryReporter&) {

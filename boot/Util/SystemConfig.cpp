@@ -8,13 +8,14 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
-#include "engine/core/DiskWrite.h"
 #include "engine/core/Clock.h"
+#include "engine/core/DiskWrite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
 #include "foundation/Comlib/Exceptions.h"
 #include "foundation/Comlib/GLog.h"
 #include "foundation/Util/JsonUtil.h"
+#include "foundation/Util/LogRedact.h"
 
 namespace Qy {
 
@@ -142,6 +143,20 @@ int32_t ParseIntOr(const std::string& text, int32_t fallback) {
     }
 }
 
+// The version key of a per-install document whose value is there but not a whole number; "" when none.
+std::string UnreadableVersion(const json& doc) {
+    for (const char* key : {"ResVersion", "PatchVersion"}) {
+        const std::string text = TextOf(doc, key);
+        if (text.empty()) continue;
+        try {
+            ParseInt(text, key);
+        } catch (const FormatException&) {
+            return key;
+        }
+    }
+    return {};
+}
+
 json ParseObject(const std::string& text) {
     json doc = json::parse(text, nullptr, false);
     return doc.is_object() ? doc : json::object();
@@ -220,6 +235,7 @@ void SystemConfig::Init(const std::string& syscfg) {
     // 1. The built-in document.
     _sysCfgJd = ParseObject(syscfg);
     APP_SECRET = GetSysCfg("APP_SECRET");
+    for (const char* key : kSecretSettings) LogRedact::AddSecret(GetSysCfg(key));
 
     // 2. The per-install document, or a first install.
     const fs::path extPath(ExtSyscfgPath);
@@ -234,6 +250,10 @@ void SystemConfig::Init(const std::string& syscfg) {
             _extCfgJd = json::object();
         } else if (!doc.is_object()) {
             SetAside(extPath, doc.is_discarded() ? "not JSON" : "not a JSON object");
+            _extCfgJd = json::object();
+        } else if (const std::string bad = UnreadableVersion(doc); !bad.empty()) {
+            // A version that does not read would stop every start: the file goes, the built-in versions stay.
+            SetAside(extPath, "\"" + bad + "\" is not an integer");
             _extCfgJd = json::object();
         } else {
             _extCfgJd = doc;

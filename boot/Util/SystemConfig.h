@@ -20,6 +20,9 @@ public:
     static int32_t APP_ID;
     // The application key sent with reports; read from "syscfg" ("APP_SECRET"), never logged.
     static std::string APP_SECRET;
+    // The built-in settings whose values are keys: Init registers them with LogRedact, so no log
+    // line shows them, whatever the build.
+    static constexpr const char* kSecretSettings[] = {"APP_SECRET", "ClientApiKey"};
     static std::string veskGameLib;
     static std::string veskGameLibForIos;
     static std::string FirstLib;
@@ -107,7 +110,9 @@ public:
     // Loads the text asset "syscfg" asynchronously, runs Init on it, then calls callBack.
     static engine::Routine AsyncLoadCfg(std::function<void()> callBack);
     // Parses both documents and fills every field. Throws Qy::FormatException when a required
-    // integer is not one; the configuration step then stops.
+    // integer of the built-in document is not one; the configuration step then stops. A per-install
+    // file that does not read, or whose version does not, is reported and kept aside as
+    // "extcfg.json.bad", and the start goes on without it.
     static void Init(const std::string& syscfg);
 
     static std::string GetSysCfg(const std::string& key);

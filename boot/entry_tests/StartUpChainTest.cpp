@@ -147,7 +147,7 @@ protected:
 
     engine::GameObject* Boot() { return entry = Qy::FirstScene::Load(); }
     bool RunToMain() {
-        const bool ran = harness->RunUntil([] { return Trace::Count("main") > 0; }, 100'000, std::chrono::seconds(20));
+        const bool ran = harness->RunUntil([] { return Trace::Count("main") > 0; });
         if (!ran) {
             for (const auto& e : harness->Console().Entries()) std::cerr << "  console: " << e.message << "\n";
         }
@@ -295,7 +295,7 @@ TEST_F(StartUpChain, DestroyingTheEntryWhileTheUpdateWaitsStopsItsRoutines) {
     slow.delaySeconds = 2;
     server.Http().SetFault("/router", slow);
     Boot();
-    ASSERT_TRUE(harness->RunUntil([this] { return std::count(codes.begin(), codes.end(), "10201") > 0; }, 600));
+    ASSERT_TRUE(harness->RunUntil([this] { return std::count(codes.begin(), codes.end(), "10201") > 0; }));
     engine::Object::Destroy(entry);
     Settle(5);
     EXPECT_EQ(Qy::SystemConfig::main.Get(), nullptr);

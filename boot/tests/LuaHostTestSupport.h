@@ -86,9 +86,7 @@ public:
     }
     // Steps until the condition holds, with a generous frame budget: a loopback server thread may
     // need many empty frames before its bytes arrive.
-    bool RunUntil(const std::function<bool()>& condition) {
-        return harness.RunUntil(condition, 1'000'000, std::chrono::seconds(20));
-    }
+    bool RunUntil(const std::function<bool()>& condition) { return harness.RunUntil(condition); }
 
     engine::testing::Harness harness;
     engine::testing::TempDir scripts{"vesk-lua-scripts"};

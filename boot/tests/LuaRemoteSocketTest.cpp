@@ -52,6 +52,20 @@ TEST_F(LuaRemote, APackageOverLoopbackGivesItsScripts) {
     EXPECT_EQ(socket->ReadRemoteLuaFile("Common/Util"), std::nullopt) << "a missing script waits for nothing";
 }
 
+TEST_F(LuaRemote, EachPackageReplacesTheScriptsOfTheOneBefore) {
+    const std::string first = Package(ScriptBlock({{"Main", "return 'old'"}, {"Gone", "return 0"}}));
+    const std::string second = Package(ScriptBlock({{"Main", "return 'new'"}, {"Other", "return 2"}}));
+    LuaRemoteSocket socket("127.0.0.1");
+    ASSERT_TRUE(socket.LoadPackage(reinterpret_cast<const uint8_t*>(first.data()), static_cast<int32_t>(first.size())));
+    EXPECT_EQ(socket.ReadLua("Main"), "return 'old'");
+    EXPECT_EQ(socket.ReadLua("Gone"), "return 0");
+    ASSERT_TRUE(
+        socket.LoadPackage(reinterpret_cast<const uint8_t*>(second.data()), static_cast<int32_t>(second.size())));
+    EXPECT_EQ(socket.ReadLua("Main"), "return 'new'") << "a script read before is not served from the old package";
+    EXPECT_EQ(socket.ReadLua("Other"), "return 2");
+    EXPECT_THROW(socket.ReadLua("Gone"), Qy::ArgumentException);
+}
+
 TEST_F(LuaRemote, ABlockOfFiveBytesHoldsNoScripts) {
     ScriptServer server(Package(Int32Le(5) + std::string(1, '\0')));
     auto socket = Receive(server);

@@ -216,8 +216,22 @@ TEST_F(Config, RequiredIntegersStopTheConfigurationStep) {
         sys[key] = "x1";
         EXPECT_THROW(SystemConfig::Init(sys.dump()), Qy::FormatException) << key;
     }
-    WriteExt(json{{"PatchVersion", "soon"}});
-    EXPECT_THROW(SystemConfig::Init(BaseSyscfg().dump()), Qy::FormatException);
+}
+
+TEST_F(Config, APerInstallVersionThatDoesNotReadSetsTheFileAside) {
+    for (const char* key : {"ResVersion", "PatchVersion"}) {
+        const std::string text = json{{"Account", "player"}, {key, "soon"}}.dump();
+        WriteExt(text);
+        SystemConfig::Init(BaseSyscfg().dump());
+        fs::path aside = ExtPath();
+        aside += ".bad";
+        EXPECT_EQ(ReadAll(aside), text) << key;
+        EXPECT_FALSE(fs::exists(ExtPath())) << key;
+        EXPECT_EQ(SystemConfig::ResVersion, 12) << key;
+        EXPECT_EQ(SystemConfig::PatchVersion, 5) << key;
+        EXPECT_EQ(SystemConfig::GetExtCfg("Account"), "") << key;
+        EXPECT_TRUE(h->Console().Contains(engine::LogType::Error, std::string("\"") + key + "\" is not an integer"));
+    }
 }
 
 class Host : public engine::Component {};

@@ -77,13 +77,12 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(const std::string& first, const s
         return nullptr;
     };
     if (!archive) return fail(error);
+    // A stored index is parsed where it lies in the archive; a deflated one (older bundles) is inflated first.
     std::vector<uint8_t> indexBytes;
-    if (!archive->Read(kBundleIndexFile, indexBytes, error)) return fail("not a bundle: " + error);
+    std::string_view indexText;
+    if (!archive->View(kBundleIndexFile, indexText, indexBytes, error)) return fail("not a bundle: " + error);
     BundleIndex index;
-    if (!ParseBundleIndex(std::string_view(reinterpret_cast<const char*>(indexBytes.data()), indexBytes.size()), index,
-                          error)) {
-        return fail(error);
-    }
+    if (!ParseBundleIndex(indexText, index, error)) return fail(error);
     for (const BundleEntry& entry : index.assets) {
         if (!archive->Contains(entry.file)) return fail("the file " + entry.file + " of " + entry.name + " is missing");
     }

@@ -45,6 +45,9 @@ constexpr uint16_t kUnplainFlags = 0x0001 | 0x0008 | 0x0040 | 0x2000;
 constexpr uint16_t kStored = 0;
 constexpr uint16_t kDeflated = 8;
 
+// The first read of a bundle file, into a buffer kept per thread: most bundles are smaller and need no stat.
+constexpr size_t kFirstReadBytes = size_t{64} << 10;
+
 // Libzip may know methods with no ratio bound; their entries are read in growing steps from this size up.
 constexpr size_t kFirstReadStep = size_t{64} << 10;
 
@@ -127,6 +130,24 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(const std::string& path, std:
         int fd;
         ~FdCloser() { ::close(fd); }
     } closer{fd};
+    // The usual bundle is read with one read into a scratch buffer, without a stat: a read that stops short of the
+    // buffer has met the end of the file. Anything else (an empty read, a large file, a failed read, a folder) is
+    // judged by the stat as below.
+    {
+        thread_local std::unique_ptr<uint8_t[]> scratch(new uint8_t[kFirstReadBytes]);
+        ssize_t n;
+        do {
+            n = ::read(fd, scratch.get(), kFirstReadBytes);
+        } while (n < 0 && errno == EINTR);
+        if (n > 0 && static_cast<size_t>(n) < kFirstReadBytes) {
+            const size_t size = static_cast<size_t>(n);
+            archive->_bytes.reset(new uint8_t[size]);
+            std::memcpy(archive->_bytes.get(), scratch.get(), size);
+            archive->_size = size;
+            return FromMemory(std::move(archive), error);
+        }
+        if (n != 0 && ::lseek(fd, 0, SEEK_SET) != 0) return fromFile();
+    }
     struct stat info {};
     const bool stated = ::fstat(fd, &info) == 0;
     // A folder or a device where a bundle was looked for counts as no bundle there, for a caller with another place.
@@ -154,7 +175,11 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(const std::string& path, std:
         }
         done += static_cast<size_t>(n);
     }
-    switch (archive->ReadDirectory(size)) {
+    return FromMemory(std::move(archive), error);
+}
+
+std::unique_ptr<BundleArchive> BundleArchive::FromMemory(std::unique_ptr<BundleArchive> archive, std::string& error) {
+    switch (archive->ReadDirectory(archive->_size)) {
         case Directory::Plain:
             archive->_plain = true;
             return archive;
@@ -164,7 +189,7 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(const std::string& path, std:
         case Directory::Other:
             break;
     }
-    archive->_archive = OpenFromMemory(archive->_bytes.get(), size, error);
+    archive->_archive = OpenFromMemory(archive->_bytes.get(), archive->_size, error);
     if (!archive->_archive) return nullptr;
     return archive;
 }
@@ -323,6 +348,23 @@ bool BundleArchive::Read(std::string_view file, std::vector<uint8_t>& out, std::
     }
     // A damaged entry gets libzip's own verdict and words.
     return ReadPlain(*entry, out) || ReadWithLibzip(file, out, error);
+}
+
+bool BundleArchive::View(std::string_view file, std::string_view& out, std::vector<uint8_t>& storage,
+                         std::string& error) const {
+    if (_plain) {
+        const Entry* entry = FindEntry(file);
+        if (entry && !entry->deflated && entry->packedSize == entry->size) {
+            const uint8_t* data = _bytes.get() + entry->dataOffset;
+            if (crc32(0, data, entry->size) == entry->crc) {
+                out = std::string_view(reinterpret_cast<const char*>(data), entry->size);
+                return true;
+            }
+        }
+    }
+    if (!Read(file, storage, error)) return false;
+    out = std::string_view(reinterpret_cast<const char*>(storage.data()), storage.size());
+    return true;
 }
 
 bool BundleArchive::ReadWithLibzip(std::string_view file, std::vector<uint8_t>& out, std::string& error) const {

@@ -44,6 +44,9 @@ public:
     // False with `error` set when the entry is missing, too large, claims more than its packed bytes can
     // give, or its data is damaged.
     bool Read(std::string_view file, std::vector<uint8_t>& out, std::string& error) const;
+    // The same bytes as Read, seen where they are: in the archive's own memory for a sound stored entry of an archive
+    // read from memory (valid while the archive lives), else in `storage`.
+    bool View(std::string_view file, std::string_view& out, std::vector<uint8_t>& storage, std::string& error) const;
 
 private:
     struct Entry {
@@ -56,6 +59,8 @@ private:
     };
 
     BundleArchive() = default;
+    // An archive whose file is in _bytes: its directory read, or libzip made over the bytes.
+    static std::unique_ptr<BundleArchive> FromMemory(std::unique_ptr<BundleArchive> archive, std::string& error);
     enum class Directory { Plain, Other, Inconsistent };
     // The directory of a plain archive (see above) into _entries; Other for any other archive, Inconsistent for
     // one that claims more entries than its directory can hold, which libzip refuses as inconsistent.

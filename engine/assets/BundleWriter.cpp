@@ -79,7 +79,7 @@ bool BundleWriter::Write(const fs::path& path, std::string& error) const {
         if (store) zip_set_file_compression(archive, entry, ZIP_CM_STORE, 0);
         return true;
     };
-    bool ok = _omitIndex || add(std::string(kBundleIndexFile), index.data(), index.size(), false);
+    bool ok = _omitIndex || add(std::string(kBundleIndexFile), index.data(), index.size(), !_deflateIndex);
     for (const Item& item : _items) {
         if (!ok) break;
         ok = add(item.file, item.bytes.data(), item.bytes.size(), item.type == AssetKindName(AssetKind::Texture));

@@ -23,6 +23,9 @@ public:
     // For broken bundles: write this text as the index, or no index at all.
     void SetIndexText(std::string text) { _indexOverride = std::move(text); }
     void OmitIndex() { _omitIndex = true; }
+    // The index is stored, so a reader parses it in place. Bundles written before deflated it; this writes one so,
+    // for the tests that older bundles still load.
+    void DeflateIndex() { _deflateIndex = true; }
 
     std::string IndexText() const;
     // Writes the archive at `path` (folders made as needed) through a temporary file, so a reader
@@ -39,6 +42,7 @@ private:
     std::vector<Item> _items;
     std::optional<std::string> _indexOverride;
     bool _omitIndex = false;
+    bool _deflateIndex = false;
 };
 
 }  // namespace engine

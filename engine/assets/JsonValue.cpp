@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,15 @@ namespace {
 using Json = nlohmann::ordered_json;
 using reflect::Kind;
 using reflect::Value;
+
+// A JSON integer as an int64; one above the int64 range clamps rather than wrapping negative.
+int64_t Integer(const Json& json) {
+    if (json.is_number_unsigned() &&
+        json.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+        return std::numeric_limits<int64_t>::max();
+    }
+    return json.get<int64_t>();
+}
 
 [[noreturn]] void Mismatch(const Json& json, std::string_view wanted) {
     std::string text = json.dump();
@@ -133,7 +143,7 @@ Value Untyped(const Json& json) {
             return Value::From(json.get<bool>());
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-            return Value::From(json.get<int64_t>());
+            return Value::From(Integer(json));
         case Json::value_t::number_float:
             return Value::From(json.get<double>());
         case Json::value_t::string:
@@ -166,7 +176,7 @@ Value JsonToValue(const Json& json, Kind kind, const reflect::TypeInfo* valueTyp
             Mismatch(json, "Bool");
         case Kind::Int32:
         case Kind::Int64:
-            if (json.is_number_integer()) return Value::From(json.get<int64_t>());
+            if (json.is_number_integer()) return Value::From(Integer(json));
             if (json.is_number()) return Value::From(json.get<double>());
             Mismatch(json, reflect::KindName(kind));
         case Kind::Float:
@@ -186,7 +196,7 @@ Value JsonToValue(const Json& json, Kind kind, const reflect::TypeInfo* valueTyp
         case Kind::Enum:
             // A name stays text: the member's setter finds the value in its enum's description.
             if (json.is_string()) return Value::From(json.get_ref<const std::string&>());
-            if (json.is_number_integer()) return Value::Enum(json.get<int64_t>(), valueType);
+            if (json.is_number_integer()) return Value::Enum(Integer(json), valueType);
             Mismatch(json, valueType ? valueType->fullName : "Enum");
         case Kind::Object:
             if (!lookup) throw std::invalid_argument("object references are not allowed here");

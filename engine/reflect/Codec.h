@@ -154,7 +154,13 @@ struct Codec {
         } else if constexpr (std::is_integral_v<T>) {
             // A fraction is cut as a C# cast cuts it; out of range clamps rather than wrapping.
             if (const double* d = v.TryGet<double>()) return detail::SaturateCast<T>(*d);
-            return static_cast<T>(v.ToInt64());
+            const int64_t i = v.ToInt64();
+            // 64-bit values keep their bits: an unsigned one travels as the int64 of the same bits.
+            if constexpr (sizeof(T) < sizeof(int64_t)) {
+                if (i > static_cast<int64_t>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+                if (i < static_cast<int64_t>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+            }
+            return static_cast<T>(i);
         } else if constexpr (std::is_floating_point_v<T>) {
             return static_cast<T>(v.ToDouble());
         } else if constexpr (std::is_same_v<T, std::string>) {

@@ -64,6 +64,11 @@ BundleFixture& BundleFixture::SetIndexText(std::string text) {
     return *this;
 }
 
+BundleFixture& BundleFixture::DeflateIndex() {
+    _writer.DeflateIndex();
+    return *this;
+}
+
 BundleFixture& BundleFixture::OmitIndex() {
     _writer.OmitIndex();
     return *this;

@@ -34,6 +34,8 @@ public:
     // Broken bundles: this text as the index, or no index.
     BundleFixture& SetIndexText(std::string text);
     BundleFixture& OmitIndex();
+    // The index deflated, as bundles were written before it was stored.
+    BundleFixture& DeflateIndex();
 
     const std::string& Name() const { return _name; }
     // Writes <folder>/<name> and returns its path; throws std::runtime_error when it cannot.

@@ -9,6 +9,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/testing/TempDir.h"
+#include "engine/testing/WaitCaps.h"
 
 namespace engine::testing {
 
@@ -33,13 +34,13 @@ public:
     const std::string& GameFolder() const { return _gameFolder; }
 
     void Step(float dt = 1.0f / 60, int frames = 1);
-    // Steps until the condition holds; false when maxFrames or the wall-clock cap ran out first.
-    bool RunUntil(const std::function<bool()>& condition, int maxFrames = 600,
-                  std::chrono::milliseconds wallClockCap = std::chrono::seconds(10), float dt = 1.0f / 60);
+    // Steps until the condition holds; false when maxFrames or the wall-clock cap ran out first. A frame cap
+    // suits a condition that engine time alone decides.
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames = kNoFrameCap,
+                  std::chrono::milliseconds wallClockCap = kWallClockCap, float dt = 1.0f / 60);
     // Steps frames without advancing engine time until the condition holds, yielding between them, so
     // only real work (sockets, threads) can make it true; false when the wall-clock cap runs out.
-    bool PumpUntil(const std::function<bool()>& condition,
-                   std::chrono::milliseconds wallClockCap = std::chrono::seconds(10));
+    bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds wallClockCap = kWallClockCap);
     // Quits the engine and starts a new one on the same folders, as an application restart does.
     void Restart();
 

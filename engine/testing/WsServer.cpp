@@ -122,7 +122,8 @@ public:
     void Queue(Outgoing out) override {
         if (!_open) return;
         _outbox.push_back(std::move(out));
-        if (_outbox.size() == 1) Write();
+        // Until the handshake's write is done, what is asked for waits: the client may already be open.
+        if (_accepted && _outbox.size() == 1) Write();
     }
 
     void Shut() override {
@@ -165,13 +166,28 @@ private:
             return;
         }
         _ws.read_message_max(kMaxMessage);
+        // Open from the moment the upgrade answer is made, before it is written: the client can see it
+        // and ask the test to send before the accept's completion runs here.
+        _ws.set_option(websocket::stream_base::decorator([this](websocket::response_type& response) {
+            if (response.result() != http::status::switching_protocols) return;
+            _open = true;
+            ++_state.handshakes;
+            ++_state.open;
+            _state.Changed();
+        }));
         _ws.async_accept(_request, [self = Self()](const error_code& ec) {
-            if (ec) return;
-            self->_open = true;
-            ++self->_state.handshakes;
-            ++self->_state.open;
-            self->_state.Changed();
+            if (ec) {
+                self->_outbox.clear();
+                if (self->_open) {
+                    self->_open = false;
+                    --self->_state.open;
+                    self->_state.Changed();
+                }
+                return;
+            }
+            self->_accepted = true;
             self->Read();
+            if (!self->_outbox.empty()) self->Write();
         });
     }
 
@@ -229,7 +245,8 @@ private:
     http::request<http::string_body> _request;
     http::response<http::string_body> _response;
     std::deque<Outgoing> _outbox;
-    bool _open = false;
+    bool _open = false;      // the upgrade was answered, and no read failed since
+    bool _accepted = false;  // the answer is written: messages may go out
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/WaitCaps.h"
+
 namespace engine::testing {
 
 struct WsServerOptions {
@@ -44,7 +46,8 @@ public:
     // Connections accepted from now on are held open and never answered.
     void SetStallHandshake(bool stall);
 
-    // To every open connection (handshake done), in the order asked.
+    // To every open connection (its handshake answered, even if the answer is still being written), in the
+    // order asked.
     void SendText(std::string text);
     void SendBinary(std::vector<uint8_t> bytes);
     void SendEmpty() { SendBinary({}); }
@@ -68,7 +71,7 @@ public:
 
     // Blocks until the condition holds, checking it each time the server's state changes; false
     // after the cap. The condition may call this server's readers.
-    bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds cap = std::chrono::seconds(10));
+    bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds cap = kWallClockCap);
 
     // Closes every connection and joins the server's thread. Safe twice.
     void Stop();

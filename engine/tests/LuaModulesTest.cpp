@@ -283,6 +283,7 @@ TEST_F(LuaModules, MsgpackRejectsWhatItCannotRepresent) {
         {"mp.unpack('\\129\\192\\1')", "map key is nil or NaN"},
         {"mp.unpack('\\129\\203\\127\\248\\0\\0\\0\\0\\0\\0\\1')", "map key is nil or NaN"},
         {"mp.unpack(string.rep('\\145', 100000))", "nested deeper than 64 levels"},
+        {"mp.unpack(string.rep('\\145', 64) .. '\\144')", "nested deeper than 64 levels"},
         {"mp.unpack(nil)", "string expected"},
     };
     ASSERT_EQ(Run("mp = require 'cmsgpack'"), "");
@@ -296,6 +297,9 @@ TEST_F(LuaModules, MsgpackRejectsWhatItCannotRepresent) {
             local ok, err = pcall(mp.unpack, packed:sub(1, i))
             assert(i == 0 and ok or not ok and err:find "truncated", i .. ": " .. tostring(err))
         end
+        -- As deep as packing goes unpacks, and packs again.
+        local deepest = mp.unpack(string.rep("\145", 63) .. "\144")
+        assert(mp.unpack(mp.pack(deepest)))
     )lua"),
               "");
 }
@@ -610,6 +614,11 @@ TEST_F(LuaPb, RejectsWrongTypesWithTheFieldsPath) {
         {"pb.decode('game.Hero', '\\255\\255\\255')", "data is not a valid game.Hero message"},
         {"pb.decode('game.Legacy', '')", "game.Legacy is missing required fields: id"},
         {"pb.decode('game.Hero')", "string expected"},
+        // Deeper than encoding goes: the table would not encode again.
+        {"local b = ''; for i = 1, 70 do local n = #b; "
+         "b = '\\10' .. (n < 128 and string.char(n) or string.char(n % 128 + 128, math.floor(n / 128))) .. b end; "
+         "pb.decode('game.Node', b)",
+         "pb.decode: messages nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         EXPECT_NE(Fails(c.code).find(c.message), std::string::npos) << c.code << " -> " << Run(c.code);
@@ -621,6 +630,9 @@ TEST_F(LuaPb, RejectsWrongTypesWithTheFieldsPath) {
             assert(ok or err:find "not a valid game.Hero", err)
         end
         assert(pb.decode("game.Hero", bytes).weapon.label == "long sword", "the module still works after errors")
+        local deepest = {}
+        for i = 1, 64 do deepest = { next = deepest } end
+        assert(pb.decode("game.Node", pb.encode("game.Node", deepest)), "as deep as encoding goes decodes")
     )lua"),
               "");
 }

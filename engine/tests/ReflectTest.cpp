@@ -477,6 +477,11 @@ TEST(ReflectValue, ConvertsLeniently) {
     EXPECT_EQ(Value::From(1e300).As<int32_t>(), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(Value::From(-1e300).As<int64_t>(), std::numeric_limits<int64_t>::min());
     EXPECT_EQ(Value::From(std::nan("")).As<int32_t>(), 0);
+    // A wide integer clamps into a narrower one as a number does; 64-bit ones keep their bits.
+    EXPECT_EQ(Value::From(int64_t{2147483648}).As<int32_t>(), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(Value::From(int64_t{-2147483649}).As<int32_t>(), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(Value::From(int64_t{-1}).As<uint16_t>(), 0);
+    EXPECT_EQ(Value::From(std::numeric_limits<uint64_t>::max()).As<uint64_t>(), std::numeric_limits<uint64_t>::max());
     EXPECT_EQ(Value::From(int64_t{9007199254740993}).As<int64_t>(), 9007199254740993);
     EXPECT_EQ(Value::From(int32_t{7}).As<float>(), 7.0f);
     EXPECT_EQ(Value::From(true).As<int32_t>(), 1);

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -40,9 +42,6 @@ using engine::testing::HttpServerOptions;
 using Request = std::shared_ptr<WebRequest>;
 namespace fs = std::filesystem;
 
-constexpr auto kCap = std::chrono::seconds(5);
-constexpr int kFrameCap = 100'000'000;  // frames are cheap: the wall-clock cap is the real bound
-
 // Bytes with zeros and every byte value in them, different at every position of a period.
 std::string Pattern(size_t size) {
     std::string bytes(size, '\0');
@@ -65,14 +64,12 @@ class WebRequestTest : public ::testing::Test {
 protected:
     // Steps frames until every request is done; false when the cap ran out first.
     bool RunUntilDone(std::initializer_list<Request> requests) {
-        return h.RunUntil(
-            [&] {
-                for (const Request& r : requests) {
-                    if (!r->IsDone()) return false;
-                }
-                return true;
-            },
-            kFrameCap, kCap);
+        return h.RunUntil([&] {
+            for (const Request& r : requests) {
+                if (!r->IsDone()) return false;
+            }
+            return true;
+        });
     }
     std::shared_ptr<WebRequest> Fetch(Request request) {
         request->Send();
@@ -267,7 +264,7 @@ TEST_F(WebRequestTest, TimesOutTheWholeRequest) {
     server.ServeBytes("/trickle", Pattern(64 * 1024));
     server.SetFault("/trickle", HttpFault{.chunkBytes = 1024, .chunkDelaySeconds = 0.1});
     Request trickle = WebRequest::Get(server.Url("/trickle"));
-    trickle->SetTimeout(0.3);
+    trickle->SetTimeout(1);  // the first piece comes at once, the last after 6.3 s
     Fetch(trickle);
     EXPECT_EQ(trickle->Result(), WebResult::ConnectionError);
     EXPECT_EQ(trickle->Error(), "Request timeout");
@@ -366,7 +363,7 @@ TEST_F(WebRequestTest, AbortStopsARunningRequest) {
     int completions = 0;
     get->OnCompleted([&](engine::AsyncOperation&) { ++completions; });
     get->Send();
-    ASSERT_TRUE(h.RunUntil([&] { return get->DownloadedBytes() > 0; }, kFrameCap, kCap));
+    ASSERT_TRUE(h.RunUntil([&] { return get->DownloadedBytes() > 0; }));
     get->Abort();
     EXPECT_EQ(get->Result(), WebResult::ConnectionError);
     EXPECT_EQ(get->Error(), "Request aborted");
@@ -456,23 +453,22 @@ TEST_F(WebRequestTest, DownloadToFileTruncatesOrAppends) {
 TEST_F(WebRequestTest, ProgressAndDownloadedBytesGrowOverFrames) {
     constexpr int64_t kSize = 64 * 1024;
     server.ServeBytes("/slow.bin", Pattern(kSize));
-    server.SetFault("/slow.bin", HttpFault{.chunkBytes = 8 * 1024, .chunkDelaySeconds = 0.03});
+    // Pauses long enough that even a starved main thread looks in between pieces several times.
+    server.SetFault("/slow.bin", HttpFault{.chunkBytes = 8 * 1024, .chunkDelaySeconds = 0.1});
     Request get = WebRequest::Get(server.Url("/slow.bin"))->Send();
     std::set<int64_t> partial;
     int64_t last = 0;
     bool monotonic = true;
-    ASSERT_TRUE(h.RunUntil(
-        [&] {
-            const int64_t bytes = get->DownloadedBytes();
-            monotonic = monotonic && bytes >= last;
-            last = bytes;
-            if (!get->IsDone() && bytes > 0 && bytes < kSize) {
-                partial.insert(bytes);
-                EXPECT_FLOAT_EQ(get->Progress(), static_cast<float>(bytes) / kSize);
-            }
-            return get->IsDone();
-        },
-        kFrameCap, kCap));
+    ASSERT_TRUE(h.RunUntil([&] {
+        const int64_t bytes = get->DownloadedBytes();
+        monotonic = monotonic && bytes >= last;
+        last = bytes;
+        if (!get->IsDone() && bytes > 0 && bytes < kSize) {
+            partial.insert(bytes);
+            EXPECT_FLOAT_EQ(get->Progress(), static_cast<float>(bytes) / kSize);
+        }
+        return get->IsDone();
+    }));
     EXPECT_TRUE(monotonic);
     EXPECT_GE(partial.size(), 3u);
     EXPECT_EQ(get->DownloadedBytes(), kSize);
@@ -509,8 +505,6 @@ TEST_F(WebRequestTest, ReadsFileAddresses) {
 }
 
 TEST_F(WebRequestTest, PerHostLimitKeepsRequestsFromOverlapping) {
-    server.ServeBytes("/slow", "done");
-    server.SetFault("/slow", HttpFault{.delaySeconds = 0.3});
     WebManager& web = WebManager::Of(h.GetEngine());
     EXPECT_EQ(web.MaxConnectionsPerHost(), 6);
     // With the default limit the two overlap, so a limit of one is what keeps them apart.
@@ -518,8 +512,19 @@ TEST_F(WebRequestTest, PerHostLimitKeepsRequestsFromOverlapping) {
         SCOPED_TRACE(limit);
         web.SetMaxConnectionsPerHost(limit);
         HttpServer fresh;  // a fresh peak count, and no connections kept from the last round
-        fresh.ServeBytes("/slow", "done");
-        fresh.SetFault("/slow", HttpFault{.delaySeconds = 0.3});
+        // An answer waits for the other request to arrive: however late it comes when both may run, and
+        // long enough for one that broke the limit of one to show.
+        std::mutex mutex;
+        std::condition_variable arrival;
+        int arrived = 0;
+        const auto wait = limit == 1 ? std::chrono::milliseconds(300) : engine::testing::kWallClockCap;
+        fresh.Handle("GET", "/slow", [&](const HttpRequestRecord&) {
+            std::unique_lock lock(mutex);
+            ++arrived;
+            arrival.notify_all();
+            arrival.wait_for(lock, wait, [&] { return arrived >= 2; });
+            return HttpReply{200, {}, "done"};
+        });
         Request a = WebRequest::Get(fresh.Url("/slow"))->Send();
         Request b = WebRequest::Get(fresh.Url("/slow"))->Send();
         ASSERT_TRUE(RunUntilDone({a, b}));
@@ -539,7 +544,7 @@ TEST_F(WebRequestTest, RoutineAwaitsARequest) {
     std::string text;
     Component* host = GameObject::Create("host")->AddComponent<Component>();
     host->StartCoroutine(FetchText(WebRequest::Get(server.Url("/greeting")), text));
-    ASSERT_TRUE(h.RunUntil([&] { return text.starts_with("hello") || text.starts_with("failed"); }, kFrameCap, kCap));
+    ASSERT_TRUE(h.RunUntil([&] { return text.starts_with("hello") || text.starts_with("failed"); }));
     EXPECT_EQ(text, "hello from the server");
 }
 
@@ -576,7 +581,7 @@ TEST_F(WebRequestTest, CompletionCallbackMayDisposeItsRequestAndStartAnother) {
         second = WebRequest::Get(server.Url("/two"))->Send();
     });
     first->Send();
-    ASSERT_TRUE(h.RunUntil([&] { return second && second->IsDone(); }, kFrameCap, kCap));
+    ASSERT_TRUE(h.RunUntil([&] { return second && second->IsDone(); }));
     EXPECT_EQ(first->Text(), "one");  // results outlive the transfer
     EXPECT_EQ(second->Text(), "two");
     EXPECT_THROW(first->Send(), std::logic_error);
@@ -608,7 +613,7 @@ TEST(WebRequestQuit, QuitWithRequestsInFlightAbandonsThem) {
         for (const Request& r : {streaming, waiting, owned}) {
             r->OnCompleted([&](engine::AsyncOperation&) { ++completions; });
         }
-        ASSERT_TRUE(h.RunUntil([&] { return streaming->DownloadedBytes() > 0; }, kFrameCap, kCap));
+        ASSERT_TRUE(h.RunUntil([&] { return streaming->DownloadedBytes() > 0; }));
         h.GetEngine().Quit();
         afterQuit = WebRequest::Get(server.Url("/stream"));
         afterQuit->Send();

@@ -18,6 +18,7 @@
 #include "engine/core/StackTrace.h"
 #include "foundation/Comlib/CLogWiter.h"
 #include "foundation/Comlib/Exceptions.h"
+#include "foundation/Util/LogRedact.h"
 #include "foundation/Util/TimeUtil.h"
 
 namespace Assets::Plugins::Scripts::Comlib {
@@ -308,6 +309,9 @@ void GameConsoleOut(const std::string& line, LogLevel level) {
 // Called only once some output took the level: the public operations test the masks themselves, so
 // a line nobody takes costs no more than that test.
 [[gnu::noinline]] void Dispatch(Route route, LogLevel level, std::string_view message, bool writeStack) {
+    // A secret setting's value never reaches an output, whoever wrote the line.
+    std::string masked;
+    if (Qy::LogRedact::MaskSecretsInto(message, masked)) message = masked;
     std::string line = BuildLine(level, message, writeStack);
     line += '\n';
     if (route & kToEditor) ConsoleOut(level, line);

@@ -37,7 +37,8 @@ enum class LogShowType : int32_t {
 class CLogWiter;
 
 // The process-wide log: one line format, three outputs (the engine console, the per-run log file,
-// the in-game console callback), each with its own level mask. Any thread may log.
+// the in-game console callback), each with its own level mask. Any thread may log. The values
+// registered with Qy::LogRedact::AddSecret are masked in every line.
 class GLog {
 public:
     // Messages are text; numbers and bools are turned into text only when some output takes the line.

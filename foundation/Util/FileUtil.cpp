@@ -250,6 +250,8 @@ engine::Routine FileUtil::ReadFileStrWithStandardPath(std::string path, std::fun
 }
 
 std::string FileUtil::ResolvePackagedPath(const std::string& path) {
+    // Most paths are plain: no prefix to build for them.
+    if (!path.starts_with("jar:file://")) return path;
     const std::string packaged = "jar:file://" + engine::Application::DataPath() + "!/assets/";
     if (!path.starts_with(packaged)) return path;
     return engine::Application::StreamingAssetsPath() + "/" + path.substr(packaged.size());

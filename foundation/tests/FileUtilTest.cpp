@@ -646,7 +646,7 @@ protected:
             done = true;
         }));
         // Frames are cheap and a transfer may take many: the wall-clock cap is the real bound.
-        EXPECT_TRUE(H().RunUntil([&] { return done; }, 100'000'000, std::chrono::seconds(10))) << path;
+        EXPECT_TRUE(H().RunUntil([&] { return done; })) << path;
         return text;
     }
 

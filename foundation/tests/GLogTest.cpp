@@ -20,6 +20,7 @@
 #include "foundation/Comlib/CLogWiter.h"
 #include "foundation/Comlib/Exceptions.h"
 #include "foundation/Comlib/GLog.h"
+#include "foundation/Util/LogRedact.h"
 
 namespace {
 
@@ -483,6 +484,27 @@ TEST_F(GLogTest, GameConsoleGetsTheLineAndItsLevel) {
     GLog::Info("after");
     EXPECT_TRUE(_h->Console().Contains(LogType::Error, "sink down"));
     EXPECT_NE(AllFileText().find("-after\n"), std::string::npos);
+}
+
+TEST_F(GLogTest, SecretValuesAreMaskedInEveryOutputOfEveryBuild) {
+    const std::string secret = "GLogSecretValue-4411";
+    Qy::LogRedact::AddSecret(secret);
+    for (const bool development : {false, true}) {
+        Start(Options(RuntimePlatform::LinuxPlayer, development));
+        CaptureGameConsole();
+        GLog::Info("key=" + secret + "&again=" + secret);
+        GLog::Error(secret, true);
+        GLog::EndLog();
+        for (const engine::ConsoleEntry& entry : _h->Console().Entries()) {
+            EXPECT_EQ(entry.message.find(secret), std::string::npos) << entry.message;
+        }
+        const std::string file = AllFileText();
+        EXPECT_NE(file.find("-key=***&again=***\n"), std::string::npos) << file;
+        EXPECT_EQ(file.find(secret), std::string::npos) << file;
+        for (const GameLine& line : GameLines()) EXPECT_EQ(line.line.find(secret), std::string::npos) << line.line;
+        EXPECT_EQ(GameLines().size(), development ? 2u : 0u);
+        Reset();
+    }
 }
 
 // ---- the file

@@ -83,7 +83,7 @@ using Qy::LoopManagerProbe;
 using Strings = std::vector<std::string>;
 
 bool WaitFor(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + engine::testing::kWallClockCap;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::yield();

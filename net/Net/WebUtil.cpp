@@ -14,6 +14,7 @@
 #include "foundation/Comlib/Exceptions.h"
 #include "foundation/Comlib/GLog.h"
 #include "foundation/Comlib/LoopManager.h"
+#include "foundation/Util/LogRedact.h"
 #include "foundation/Util/Md5Util.h"
 #include "foundation/Util/TimeUtil.h"
 #include "net/Net/ChannelIdHook.h"
@@ -31,7 +32,8 @@ namespace {
 constexpr int32_t kMaxConnectionsPerHost = 512;
 constexpr int32_t kGetAttempts = 3;
 // The built-in setting holding the 16-character key of the "client_api" sign text, and the key
-// used when the setting is absent. The key is never logged.
+// used when the setting is absent. The key is never logged: SystemConfig registers the setting's
+// value as a secret, and the fallback is registered when it is used.
 const char* const kSignKeySetting = "ClientApiKey";
 const char* const kDefaultSignKey = "VeskClientApiKey";
 const char* const kNotJson = "reply is not JSON";
@@ -44,7 +46,9 @@ struct DisposeOnExit {
 
 std::string SignKey() {
     const std::string key = SystemConfig::GetSysCfg(kSignKeySetting);
-    return key.empty() ? kDefaultSignKey : key;
+    if (!key.empty()) return key;
+    LogRedact::AddSecret(kDefaultSignKey);
+    return kDefaultSignKey;
 }
 
 std::string Router() { return SystemConfig::GetSysCfg("Router"); }
@@ -72,12 +76,12 @@ void WebUtil::Init(engine::Component* host) {
 
 engine::Component* WebUtil::Host(const std::string& url) {
     engine::Component* host = mono.Get();
-    if (!host) GLog::Warning("WebUtil has no routine host; request dropped: " + url);
+    if (!host) GLog::Warning("WebUtil has no routine host; request dropped: " + LogRedact::Url(url));
     return host;
 }
 
 void WebUtil::AsynHttpGet(const std::string& url, Callback callback, Error error) {
-    GLog::Info("--->[Http GET]url:" + url);
+    GLog::Info("--->[Http GET]url:" + LogRedact::Url(url));
     if (engine::Component* host = Host(url)) {
         host->StartCoroutine(GetRequest(WebHttpVO{url, std::move(callback), std::move(error), "", false}));
     }
@@ -110,7 +114,7 @@ void WebUtil::AsynGet(const std::string& url, Callback callback, Error error) {
 }
 
 void WebUtil::AsyncHttpPost(const std::string& url, const std::string& param, Callback callback, Error error) {
-    GLog::Info("--->[HTTP POST REQUEST]url:" + url);
+    GLog::Info("--->[HTTP POST REQUEST]url:" + LogRedact::Url(url));
     if (engine::Component* host = Host(url)) {
         host->StartCoroutine(PostRequest(WebHttpVO{url, std::move(callback), std::move(error), param, true}));
     }
@@ -142,11 +146,14 @@ engine::Routine WebUtil::GetRequest(WebHttpVO vo) {
             vo.callback(document);
         }
     }
+    // Replies carry logins and keys: outside a development build the line holds the address's
+    // shape, the status and the size only.
+    const std::string reply = LogRedact::Url(vo.url) + " " + LogRedact::Reply(request->ResponseCode(), body);
     if (failure.empty()) {
-        GLog::Info("--->[WebRequest Get返回]url:" + vo.url + "\n result:\n" + body);
+        GLog::Info("--->[WebRequest Get返回]url:" + reply);
     } else {
         if (vo.error) vo.error();
-        GLog::Info("--->[WebRequest Get请求失败]url:" + vo.url + "\n error:" + failure + "\n" + body);
+        GLog::Info("--->[WebRequest Get请求失败]url:" + reply + "\n error:" + LogRedact::MaskSecrets(failure));
     }
 }
 
@@ -161,10 +168,11 @@ engine::Routine WebUtil::PostRequest(WebHttpVO vo) {
 
     std::string failure;
     const std::string body = request->Text();
+    const std::string reply = LogRedact::Url(vo.url) + " " + LogRedact::Reply(request->ResponseCode(), body);
     if (request->Result() != engine::WebResult::Success) {
         failure = request->Error();
     } else {
-        GLog::Info("--->[Http POST RESPONSE]url:" + vo.url + "\n result:\n" + body);
+        GLog::Info("--->[Http POST RESPONSE]url:" + reply);
         if (vo.callback) {
             const json document = json::parse(body, nullptr, false);
             if (document.is_discarded()) {
@@ -175,8 +183,9 @@ engine::Routine WebUtil::PostRequest(WebHttpVO vo) {
         }
     }
     if (!failure.empty()) {
-        engine::Console::Error(failure + "\n" + body);
-        GLog::Info("--->[HTTP POST RESPONSE_ERROR] " + failure + "\n" + body);
+        const std::string line = LogRedact::MaskSecrets(failure) + " " + reply;
+        engine::Console::Error(line);
+        GLog::Info("--->[HTTP POST RESPONSE_ERROR] " + line);
         if (vo.error) vo.error();
     }
 }

@@ -14,6 +14,7 @@
 #include "engine/web/WebRequest.h"
 #include "foundation/Comlib/Exceptions.h"
 #include "foundation/Comlib/GLog.h"
+#include "foundation/Util/LogRedact.h"
 #include "net/Net/WebUtil.h"
 
 namespace Qy {
@@ -65,15 +66,16 @@ PostThread& ThePostThread() {
 bool ExcPost(const WebHttpVO& vo) {
     try {
         // The body may carry the app key: the line names its size, never its text.
-        GLog::Info("ExcPost:" + vo.url + "," + std::to_string(vo.param.size()) + " bytes");
+        GLog::Info("ExcPost:" + LogRedact::Url(vo.url) + "," + std::to_string(vo.param.size()) + " bytes");
         const auto request = engine::WebRequest::Post(
             vo.url, vo.param, vo.isJson ? "application/json; charset=UTF-8" : "application/x-www-form-urlencoded");
         request->SetTimeout(kPostTimeoutSeconds);
         request->SendBlocking(kPostTimeoutSeconds);
         if (request->Result() == engine::WebResult::Success && request->ResponseCode() == 200) return true;
-        GLog::Warning("ExcPost failed: " + vo.url + " " + request->Error(), true);
+        GLog::Warning("ExcPost failed: " + LogRedact::Url(vo.url) + " " + request->Error(), true);
     } catch (...) {
-        GLog::Warning("ExcPost failed: " + vo.url + " " + ExceptionMessage(std::current_exception()), true);
+        GLog::Warning("ExcPost failed: " + LogRedact::Url(vo.url) + " " + ExceptionMessage(std::current_exception()),
+                      true);
     }
     return false;
 }

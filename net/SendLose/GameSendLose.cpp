@@ -13,6 +13,7 @@
 #include "foundation/Comlib/GLog.h"
 #include "foundation/Comlib/LoopManager.h"
 #include "foundation/Comlib/LoseReportHook.h"
+#include "foundation/Util/LogRedact.h"
 #include "foundation/Util/TimeUtil.h"
 #include "net/Net/WebUtil.h"
 #include "net/SendLose/NumberText.h"
@@ -216,7 +217,9 @@ void GameSendLose::SendDeviceLog(const std::string& step, const json* record) {
         json r = StartRecord(record);
         r["platform"] = SystemConfig::GetPfNum();
         r["device_id"] = block.at("device_id");
-        GLog::Info("======> send device_id to web : " + block.at("device_id").get<std::string>());
+        // The device id names the player's phone: the release log only hears that it went.
+        GLog::Info("======> send device_id to web" +
+                   (LogRedact::Verbose() ? " : " + block.at("device_id").get<std::string>() : std::string()));
         for (const char* key : {"device", "resolution", "os", "memeory", "is_first", "apk_version", "res_version",
                                 "idfa", "mac", "ip", "agent_id"}) {
             r[key] = block.at(key);

@@ -72,7 +72,8 @@ TEST_F(GameSendLoseTest, ActivationRecordGoesOutInItsEnvelopeExactly) {
               R"("logs":[{"platform":5,"device_id":"dev-1","device":"phone","resolution":"1080x1920",)"
               R"("os":"Android OS 13","memeory":8192,"is_first":true,"apk_version":"3","res_version":"7","idfa":"",)"
               R"("mac":"","ip":"","agent_id":2,"server_id":12,"mtime":"1767225600","dt":"2026-01-01"}]})");
-    EXPECT_EQ(ConsoleCount("======> send device_id to web : dev-1"), 1u);
+    EXPECT_EQ(ConsoleCount("======> send device_id to web"), 1u);
+    EXPECT_EQ(ConsoleCount("dev-1"), 0u) << "the device id stays out of the release log";
     EXPECT_EQ(ConsoleCount(nettest::kAppSecret), 0u);
 }
 

@@ -4,10 +4,14 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "boot/Util/SystemConfig.h"
@@ -26,9 +30,6 @@
 namespace nettest {
 
 using json = nlohmann::ordered_json;
-
-inline constexpr auto kWallCap = std::chrono::seconds(10);
-inline constexpr int kFrameCap = 100'000'000;  // frames are cheap: the wall-clock cap is the bound
 
 // The settings' secrets, which must never reach a log line.
 inline constexpr const char* kAppSecret = "AppSecret16Chars";
@@ -50,6 +51,10 @@ inline engine::testing::HarnessOptions WorldOptions() {
 // device facts, and a host for the HTTP utility's routines.
 class NetWorld : public ::testing::Test {
 protected:
+    NetWorld() = default;
+    // A world on an engine of other facts (a development build).
+    explicit NetWorld(engine::testing::HarnessOptions options) : h(std::move(options)) {}
+
     void SetUp() override {
         Qy::LoopManager::Dispose();
         Assets::Plugins::Scripts::Comlib::GLog::InitLog();
@@ -98,7 +103,7 @@ protected:
     }
 
     // Steps frames until the condition holds.
-    bool RunUntil(const std::function<bool()>& condition) { return h.RunUntil(condition, kFrameCap, kWallCap); }
+    bool RunUntil(const std::function<bool()>& condition) { return h.RunUntil(condition); }
 
     // Steps until n requests arrived and the client holds none open; exactly n must have come.
     void ExpectRequests(size_t n) {
@@ -125,6 +130,22 @@ protected:
             if (entry.message.find(text) != std::string::npos) ++n;
         }
         return n;
+    }
+
+    // Everything this run's log files hold, <persistent>/logs/<day>/<time>.txt. Android writes its
+    // lines on the pool: releasing the writer waits for them (a later line opens a new one).
+    std::string LogFileText() {
+        namespace fs = std::filesystem;
+        Assets::Plugins::Scripts::Comlib::GLog::ReleaseLog();
+        std::string text;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(fs::path(h.PersistentPath()) / "logs", ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (!it->is_regular_file()) continue;
+            std::ifstream in(it->path(), std::ios::binary);
+            text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return text;
     }
 
     engine::testing::HttpServer server;  // first: outlives the engine and its connections

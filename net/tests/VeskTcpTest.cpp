@@ -118,11 +118,14 @@ TEST_F(VeskTcpTest, OpensTheGameSocketAndReportsConnectedOnce) {
     EXPECT_EQ(VeskTcp::CurrentStatus(), NetStatus::ClientClose);
     EXPECT_FALSE(VeskTcp::IsConnected());
     ASSERT_TRUE(Pump([&] { return server.OpenCount() == 0; }));
+    // The old socket's close event comes after Close: no current socket, dropped with its line. The server
+    // can see the close before the client does, so the line is waited for.
+    ASSERT_TRUE(Pump([&] {
+        return ConsoleCount("OnCloseCallBack回调的数据包来源不是同个socket:cur socketInsID: null, src socketInsID: ") ==
+               1;
+    }));
     h.Step(0.0f, 3);
     EXPECT_EQ(statuses, Statuses{NetStatus::Connected}) << "Close reports nothing";
-    // The old socket's close event came after Close: no current socket, dropped with its line.
-    EXPECT_EQ(ConsoleCount("OnCloseCallBack回调的数据包来源不是同个socket:cur socketInsID: null, src socketInsID: "),
-              1u);
     EXPECT_EQ(ConsoleCount("Socket连接断开"), 0u);
 }
 

@@ -54,6 +54,8 @@ HttpReply Json(const std::string& body) { return HttpReply{200, {}, body, "appli
 
 class WebUtilTest : public nettest::NetWorld {
 protected:
+    using NetWorld::NetWorld;
+
     // Counts the callbacks of one request.
     struct Outcome {
         int callbacks = 0;
@@ -232,7 +234,8 @@ TEST_F(WebUtilTest, AFailedSingleGetErrsOnceWithoutRetrying) {
     EXPECT_EQ(server.RequestCount(), 1u);
     EXPECT_EQ(o.callbacks, 0);
     EXPECT_EQ(ConsoleCount("--->[Http GET]url:" + server.Url("/gone")), 1u);
-    EXPECT_EQ(ConsoleCount("no such page"), 1u);
+    EXPECT_EQ(ConsoleCount(server.Url("/gone") + " status:404 size:12 bytes"), 1u);
+    EXPECT_EQ(ConsoleCount("no such page"), 0u) << "a release log never holds a reply";
 }
 
 TEST_F(WebUtilTest, RequestsEndSilentlyWithTheirHost) {
@@ -280,8 +283,85 @@ TEST_F(WebUtilTest, AFailedPostErrsAndLogs) {
     ASSERT_TRUE(RunUntil([&] { return o.errors == 1; }));
     EXPECT_EQ(o.callbacks, 0);
     EXPECT_EQ(ConsoleCount("--->[HTTP POST RESPONSE_ERROR] "), 1u);
-    EXPECT_TRUE(h.Console().Contains(engine::LogType::Error, "broken"));
+    EXPECT_TRUE(h.Console().Contains(engine::LogType::Error, server.Url("/api/post") + " status:500 size:6 bytes"));
+    EXPECT_EQ(ConsoleCount("broken"), 0u) << "a release log never holds a reply";
 }
+
+// ---- what the log keeps of a request
+
+// A router-like reply: a login secret of its own, and the report key, which is a secret setting.
+constexpr const char* kLoginSecret = "ROUTER-LOGIN-SECRET-5531";
+constexpr const char* kAccount = "acc-LOG-31";
+constexpr const char* kDevice = "dev-LOG-77";
+
+std::string RouterReply() {
+    return json{{"code", 0}, {"loginSecret", kLoginSecret}, {"appKey", nettest::kAppSecret}, {"resStatic", "x"}}.dump();
+}
+
+engine::testing::HarnessOptions BuildOptions(bool development) {
+    engine::testing::HarnessOptions options = nettest::WorldOptions();
+    options.facts.isDevelopmentBuild = development;
+    return options;
+}
+
+// Run as a release build and as a development build.
+class WebLogTest : public WebUtilTest, public ::testing::WithParamInterface<bool> {
+protected:
+    WebLogTest() : WebUtilTest(BuildOptions(GetParam())) {}
+};
+
+TEST_P(WebLogTest, SignedRequestsAndTheirRepliesReachTheLogAsTheBuildAllows) {
+    const bool development = GetParam();
+    SystemConfig::deviceId = kDevice;
+    SystemConfig::SetAccount(kAccount);
+    const std::string path = "/api/client_api/GetAgentServerConfig.php";
+    for (const char* method : {"GET", "POST"}) {
+        server.Handle(method, path, [](const HttpRequestRecord&) { return Json(RouterReply()); });
+    }
+    const std::string getUrl = WebUtil::GetServerInfoUrl("s9");
+    const std::string postUrl =
+        WebUtil::FormatGetUrl(server.Url(path), WebUtil::UrlArgs{{"account", kAccount}, {"device", kDevice}});
+    const auto signOf = [](const std::string& url) { return url.substr(url.rfind("&md5=") + 5); };
+
+    int replies = 0;
+    const WebUtil::Callback count = [&replies](const json&) { ++replies; };
+    WebUtil::AsynHttpGet(getUrl, count, nullptr);
+    WebUtil::AsyncHttpPost(postUrl, R"({"q":1})", count, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return replies == 2; }));
+
+    std::string console;
+    for (const engine::ConsoleEntry& entry : h.Console().Entries()) console += entry.message + "\n";
+    const std::string size = " status:200 size:" + std::to_string(RouterReply().size()) + " bytes";
+    const std::string getShape = server.Url(path) +
+                                 "?accountName&agentName&apkVersion&channelID&deviceID&gameName&oid&pfName&resVersion"
+                                 "&serverID&time&md5";
+    const std::string postShape = server.Url(path) + "?account&device&time&md5";
+    for (const auto& [where, text] : {std::pair{"console", console}, std::pair{"file", LogFileText()}}) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(text.find(nettest::kAppSecret), std::string::npos) << text;
+        EXPECT_EQ(text.find(nettest::kSignKey), std::string::npos) << text;
+        if (development) {
+            EXPECT_NE(text.find("--->[WebRequest Get返回]url:" + getUrl + size + "\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("--->[Http POST RESPONSE]url:" + postUrl + size + "\n"), std::string::npos) << text;
+            EXPECT_NE(text.find(std::string(R"("loginSecret":")") + kLoginSecret + R"(","appKey":"***")"),
+                      std::string::npos)
+                << text;
+        } else {
+            for (const std::string& hidden : {std::string(kLoginSecret), std::string(kAccount), std::string(kDevice),
+                                              signOf(getUrl), signOf(postUrl)}) {
+                EXPECT_EQ(text.find(hidden), std::string::npos) << hidden << " in " << text;
+            }
+            EXPECT_NE(text.find("--->[Http GET]url:" + getShape), std::string::npos) << text;
+            EXPECT_NE(text.find("--->[WebRequest Get返回]url:" + getShape + size), std::string::npos) << text;
+            EXPECT_NE(text.find("--->[HTTP POST REQUEST]url:" + postShape), std::string::npos) << text;
+            EXPECT_NE(text.find("--->[Http POST RESPONSE]url:" + postShape + size), std::string::npos) << text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, WebLogTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Development" : "Release";
+});
 
 // ---- the post thread
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "engine/core/Clock.h"
 #include "engine/testing/HttpServer.h"
 #include "foundation/Comlib/Exceptions.h"
+#include "foundation/Comlib/GLog.h"
 #include "foundation/Util/Md5Util.h"
 #include "platform_sdk/JxSdk/Tool/JxSDKWithEngine.h"
 #include "platform_sdk/JxSdk/Tool/JxToolHandle.h"
@@ -17,6 +21,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 using engine::testing::HttpReply;
 using engine::testing::HttpRequestRecord;
@@ -149,7 +154,7 @@ protected:
     }
     bool RunUntil(const std::function<bool()>& condition) {
         // Frames are cheap: the wall clock bounds the wait.
-        return h.RunUntil(condition, 100'000'000, std::chrono::seconds(10));
+        return h.RunUntil(condition);
     }
     bool Login() {
         JxSDK::Instance()->Login();
@@ -220,6 +225,40 @@ TEST_F(TestLogin, ASignedPostLogsInWithTheConfiguredGameIds) {
         EXPECT_EQ(line.find(token), std::string::npos) << line;
         EXPECT_EQ(line.find(signKey), std::string::npos) << line;
     }
+}
+
+TEST_F(TestLogin, OnlyKeysKnownToBeSafeShowTheirValuesInTheLog) {
+    Assets::Plugins::Scripts::Comlib::GLog::InitLog();
+    Reply(200, R"({"code":0,"message":"ok","session_key":"abc123","result":{"loginType":3,"userId":"u-1",)"
+               R"("token":"tok-99x","sdkParam":"sp-77q","phoneNumber":"13800000000","identityStatus":2,)"
+               R"("channelId":9,"gameId":1,"childGameId":5}})");
+    ASSERT_TRUE(Login());
+    ASSERT_EQ(heard.size(), 1u);
+
+    const Json body = Json::parse(server.Log().at(0).body);
+    std::string console;
+    for (const std::string& line : ConsoleLines()) console += line + "\n";
+    Assets::Plugins::Scripts::Comlib::GLog::ReleaseLog();  // waits for the lines still on the pool
+    std::string file;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(fs::path(h.PersistentPath()) / "logs", ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::ifstream in(it->path(), std::ios::binary);
+        file.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    for (const std::string& hidden : {std::string("abc123"), std::string("tok-99x"), std::string("sp-77q"),
+                                      std::string("13800000000"), engine::SystemInfo::DeviceUniqueIdentifier(),
+                                      body.at("requestId").get<std::string>(), body.at("sign").get<std::string>()}) {
+        EXPECT_EQ(console.find(hidden), std::string::npos) << hidden << " in " << console;
+        EXPECT_EQ(file.find(hidden), std::string::npos) << hidden << " in " << file;
+    }
+    // The reply's outcome and ids, and the request's kind, are still there to read.
+    EXPECT_NE(console.find(R"({"code":0,"message":"ok","session_key":"***","result":{"loginType":3,"userId":"u-1",)"
+                           R"("token":"***")"),
+              std::string::npos)
+        << console;
+    EXPECT_NE(console.find(R"("data":{"loginType":"3","loginName":"***"},"sign":"***")"), std::string::npos) << console;
 }
 
 TEST_F(TestLogin, ARefusalIsALoginFailureAndABrokenReplyDeliversNothing) {

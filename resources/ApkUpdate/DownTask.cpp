@@ -6,6 +6,7 @@
 #include "boot/Util/SystemConfig.h"
 #include "foundation/Comlib/GLog.h"
 #include "foundation/Comlib/LoopManager.h"
+#include "foundation/Util/LogRedact.h"
 #include "foundation/Util/Md5Util.h"
 
 namespace Qy {
@@ -53,12 +54,12 @@ bool DownTask::AllowUnsignedPatches() { return SystemConfig::GetSysCfg("AllowUns
 bool DownTask::CheckFileMd5(const std::string& filePath, const std::string& sign, const std::string& url) {
     if (!IsMd5Sign(sign)) {
         if (AllowUnsignedPatches()) return true;
-        GLog::Warning("<下载Md5校验失败>没有有效的Md5签名，url:" + url + ";curMd5:" + sign, true);
+        GLog::Warning("<下载Md5校验失败>没有有效的Md5签名，url:" + LogRedact::Url(url) + ";curMd5:" + sign, true);
         return false;
     }
     const std::string fileMd5 = Md5Util::BuildFileMd5(filePath);
     if (Md5Util::SameMd5(fileMd5, sign)) return true;
-    GLog::Warning("<下载Md5校验失败>url:" + url + ";curMd5:" + sign + ";downMd5:" + fileMd5, true);
+    GLog::Warning("<下载Md5校验失败>url:" + LogRedact::Url(url) + ";curMd5:" + sign + ";downMd5:" + fileMd5, true);
     return false;
 }
 

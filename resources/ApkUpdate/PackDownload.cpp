@@ -12,6 +12,7 @@
 #include "engine/web/WebRequest.h"
 #include "foundation/Comlib/GLog.h"
 #include "foundation/Comlib/LoopManager.h"
+#include "foundation/Util/LogRedact.h"
 #include "foundation/Util/RoutineUtil.h"
 
 namespace Qy {
@@ -152,7 +153,7 @@ void PackDownload::DownloadTask() {
 engine::Routine PackDownload::Transfer(std::shared_ptr<DownTask> task, uint64_t generation) {
     if (!DownTask::IsMd5Sign(task->md5) && !DownTask::AllowUnsignedPatches()) {
         // No download can ever pass the check: refuse at once instead of fetching it three times.
-        GLog::Warning("更新文件没有有效的Md5签名，拒绝下载：" + task->url + ";md5:" + task->md5, true);
+        GLog::Warning("更新文件没有有效的Md5签名，拒绝下载：" + LogRedact::Url(task->url) + ";md5:" + task->md5, true);
         task->tryTime = 0;
         DownloadTask();
         co_return;
@@ -163,7 +164,7 @@ engine::Routine PackDownload::Transfer(std::shared_ptr<DownTask> task, uint64_t 
     co_await head->Send();
     if (generation != _generation) co_return;
     if (head->Result() != engine::WebResult::Success) {
-        GLog::Warning("获取不到资源文件：" + task->url + " " + head->Error());
+        GLog::Warning("获取不到资源文件：" + LogRedact::Url(task->url) + " " + head->Error());
         FailedTry(task);
         co_return;
     }
@@ -173,7 +174,7 @@ engine::Routine PackDownload::Transfer(std::shared_ptr<DownTask> task, uint64_t 
         task->SetTotalSize(total);
     } else {
         // Without the size a partial file cannot be judged: fetch it whole and let the digest decide.
-        GLog::Warning("获取不到资源文件大小，整个重新下载：" + task->url);
+        GLog::Warning("获取不到资源文件大小，整个重新下载：" + LogRedact::Url(task->url));
         std::error_code ec;
         fs::remove(task->localPath, ec);
     }
@@ -262,7 +263,7 @@ void PackDownload::CheckFile(const std::shared_ptr<DownTask>& task) {
 }
 
 void PackDownload::FailedTry(const std::shared_ptr<DownTask>& task) {
-    GLog::Warning("下載失敗:" + task->url);
+    GLog::Warning("下載失敗:" + LogRedact::Url(task->url));
     --task->tryTime;
     DownloadTask();
 }

@@ -9,11 +9,13 @@
 #include "foundation/Comlib/Exceptions.h"
 #include "foundation/Comlib/GLog.h"
 #include "foundation/Util/JsonUtil.h"
+#include "foundation/Util/LogRedact.h"
 
 namespace Assets::Plugins::Scripts::AppMgr {
 
 using Comlib::GLog;
 using Qy::JsonUtil;
+using Qy::LogRedact;
 
 const std::string AppConst::agentConfigStr = R"({"ret": 200, "code": 302,
  "UpdateList": [{"version": "3", "url": "https://cdn.example.com/patch/patch1_1_3.zip",
@@ -195,7 +197,7 @@ void AppConst::ExplainUpdateList(std::vector<ResZipVO>& list, const Json& json, 
         // The file name becomes a path in the download folder: it must not climb out of it.
         const std::string name = GetUrlFileName(vo.url);
         if (!IsPlainFileName(name)) {
-            GLog::Error("更新包地址中的文件名不合法，已拒绝：" + vo.url, true);
+            GLog::Error("更新包地址中的文件名不合法，已拒绝：" + LogRedact::Url(vo.url), true);
             continue;
         }
         const auto version = ParseArchiveVersion(name);

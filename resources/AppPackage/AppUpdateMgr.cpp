@@ -17,6 +17,7 @@
 #include "foundation/Comlib/Tools/Zip.h"
 #include "foundation/Util/FileUtil.h"
 #include "foundation/Util/LangUtil.h"
+#include "foundation/Util/LogRedact.h"
 #include "resources/ApkUpdate/DownTask.h"
 #include "resources/ApkUpdate/PackDownload.h"
 #include "resources/AppPackage/UpdateHooks.h"
@@ -25,6 +26,7 @@ namespace Assets::Plugins::Scripts::AppMgr {
 
 namespace fs = std::filesystem;
 using Comlib::GLog;
+using Qy::LogRedact;
 using Qy::LoopManager;
 using Qy::SystemConfig;
 
@@ -131,7 +133,7 @@ void AppUpdateMgr::CheckUpdate(std::function<void()> enterGameAction) {
 
     UpdateHooks::ShowMainInfo("正在检查更新", 0.2f, 0, true);
     const std::string url = SystemConfig::GetSysCfg("Router");
-    GLog::Warning("请求Router信息：\n" + url);
+    GLog::Warning("请求Router信息：\n" + LogRedact::Url(url));
     if (!UpdateHooks::HasGet()) GLog::Error("没有安装Router请求的实现，无法检查更新", true);
     UpdateHooks::AsynGet(
         url,
@@ -210,7 +212,7 @@ void AppUpdateMgr::CheckAndDoStep() {
             vo->fileName = AppConst::GetUrlFileName(zip.url);
             // Scripts may have added archives after the reply was read; the name check holds for them too.
             if (!AppConst::IsPlainFileName(vo->fileName)) {
-                GLog::Error("更新包地址中的文件名不合法，已拒绝：" + zip.url, true);
+                GLog::Error("更新包地址中的文件名不合法，已拒绝：" + LogRedact::Url(zip.url), true);
                 continue;
             }
             vo->filePath = JoinPath(SystemConfig::DownPath, vo->fileName);
@@ -229,7 +231,7 @@ void AppUpdateMgr::CheckAndDoStep() {
             const std::string fileName = AppConst::GetUrlFileName(routerInfo->newPacket);
             if (!AppConst::IsPlainFileName(fileName)) {
                 // Entering with the old package is not an option either: the step stops here.
-                GLog::Error("安装包地址中的文件名不合法，已拒绝：" + routerInfo->newPacket, true);
+                GLog::Error("安装包地址中的文件名不合法，已拒绝：" + LogRedact::Url(routerInfo->newPacket), true);
                 return;
             }
             appFilePath = JoinPath(SystemConfig::DownPath, fileName);
@@ -351,7 +353,7 @@ void AppUpdateMgr::HandleFiles() {
 
 void AppUpdateMgr::InstallApp() {
     if (engine::Application::Platform() == engine::RuntimePlatform::IPhonePlayer) {
-        GLog::Info("开始安装ipa：" + routerInfo->appResourceUrl);
+        GLog::Info("开始安装ipa：" + LogRedact::Url(routerInfo->appResourceUrl));
         GLog::Info(SystemConfig::IsDebug ? "iOS需要更新完整包，请到发版页面下载安装"
                                          : "检测到有新版本，请前往商店进行更新！");
         return;

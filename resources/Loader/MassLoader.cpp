@@ -78,7 +78,7 @@ void MassLoader::AddToLoadDepends(const std::shared_ptr<LoaderVo>& loaderVo, Loa
                                     std::shared_ptr<AssetVo> vo = ResPool::GetAsset(entry->abName);
                                     if (!vo) {
                                         vo = std::make_shared<AssetVo>(entry->abName);
-                                        vo->LoadType = entry->loadType;
+                                        vo->SetLoadType(entry->loadType);
                                         ResPool::SetAsset(vo);
                                     }
                                     vo->BindAssetBundle(std::move(bundle));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -18,12 +19,24 @@ namespace Qy::Loader {
 
 using Plugins::Scripts::Util::RoutineUtil;
 
-uint32_t ResPool::Table::Hash(std::string_view key) {
+namespace {
+
+// Room for one more element, growing geometrically as push_back would.
+template <class T>
+void ReserveOneMore(std::vector<T>& v) {
+    if (v.size() == v.capacity()) v.reserve(std::max<size_t>(16, v.capacity() * 2));
+}
+
+}  // namespace
+
+HandleTable::~HandleTable() { Clear(); }
+
+uint32_t HandleTable::Hash(std::string_view key) {
     const uint64_t h = std::hash<std::string_view>()(key);
     return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
-size_t ResPool::Table::FindBucket(std::string_view key, uint32_t hash) const {
+size_t HandleTable::FindBucket(std::string_view key, uint32_t hash) const {
     if (_buckets.empty()) return kNone;
     const size_t mask = Mask();
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -33,21 +46,21 @@ size_t ResPool::Table::FindBucket(std::string_view key, uint32_t hash) const {
     }
 }
 
-size_t ResPool::Table::BucketOfSlot(uint32_t slot) const {
+size_t HandleTable::BucketOfSlot(uint32_t slot) const {
     const size_t mask = Mask();
     size_t i = _entries[slot].hash & mask;
     while (_buckets[i].slot != slot) i = (i + 1) & mask;
     return i;
 }
 
-void ResPool::Table::Insert(uint32_t slot, uint32_t hash) {
+void HandleTable::Insert(uint32_t slot, uint32_t hash) {
     const size_t mask = Mask();
     size_t i = hash & mask;
     while (_buckets[i].slot != kEmpty) i = (i + 1) & mask;
     _buckets[i] = Bucket{slot, hash};
 }
 
-void ResPool::Table::EraseBucket(size_t bucket) {
+void HandleTable::EraseBucket(size_t bucket) {
     // Linear probing without tombstones: each later bucket of the run moves back into the gap unless its home lies
     // after the gap, so every key stays reachable from its home.
     const size_t mask = Mask();
@@ -62,17 +75,67 @@ void ResPool::Table::EraseBucket(size_t bucket) {
     _buckets[gap].slot = kEmpty;
 }
 
-void ResPool::Table::Rehash(size_t buckets) {
+void HandleTable::Rehash(size_t buckets) {
     _buckets.assign(buckets, Bucket{kEmpty, 0});
     for (size_t i = 0; i < _handles.size(); ++i) {
         if (_handles[i]) Insert(static_cast<uint32_t>(i), _entries[i].hash);
     }
 }
 
-void ResPool::Table::Compact() {
+void HandleTable::Follow(uint32_t slot) {
+    Entry& entry = _entries[slot];
+    AssetVo& vo = *_handles[slot];
+    entry.due = kNever;
+    if (vo._table) {
+        entry.followed = false;
+        ++_unfollowed;
+        return;
+    }
+    entry.followed = true;
+    vo._table = this;
+    vo._slot = slot;
+    Reschedule(vo);
+}
+
+void HandleTable::Unfollow(uint32_t slot) {
+    Entry& entry = _entries[slot];
+    if (!entry.followed) {
+        --_unfollowed;
+        return;
+    }
+    entry.followed = false;
+    if (entry.due != kNever) --_live;
+    entry.due = kNever;
+    ++entry.stamp;
+    _handles[slot]->_table = nullptr;
+}
+
+void HandleTable::Reschedule(const AssetVo& vo) {
+    Entry& entry = _entries[vo._slot];
+    const float due = vo.DueTime();
+    if (due == entry.due) return;
+    if (entry.due != kNever) --_live;
+    ++entry.stamp;
+    entry.due = due;
+    if (due != kNever) {
+        _queue.push_back(Queued{due, vo._slot, entry.stamp});
+        std::push_heap(_queue.begin(), _queue.end(), Later);
+        ++_live;
+    }
+    // Each stale item came from one change, so dropping them costs O(1) per change.
+    if (_queue.size() > 2 * _live + 64) DropStale();
+}
+
+void HandleTable::DropStale() {
+    std::erase_if(_queue, [this](const Queued& item) { return !IsLive(item); });
+    std::make_heap(_queue.begin(), _queue.end(), Later);
+}
+
+void HandleTable::Compact() {
     // In order, so each kept name moves towards the front of the buffer and never over one not yet moved.
     size_t kept = 0;
     size_t namesEnd = 0;
+    _queue.clear();
     for (size_t i = 0; i < _handles.size(); ++i) {
         if (!_handles[i]) continue;
         Entry entry = _entries[i];
@@ -82,6 +145,10 @@ void ResPool::Table::Compact() {
         }
         namesEnd += entry.nameLength;
         if (kept != i) _handles[kept] = std::move(_handles[i]);
+        if (entry.followed) {
+            _handles[kept]->_slot = static_cast<uint32_t>(kept);
+            if (entry.due != kNever) _queue.push_back(Queued{entry.due, static_cast<uint32_t>(kept), entry.stamp});
+        }
         _entries[kept] = entry;
         ++kept;
     }
@@ -89,12 +156,14 @@ void ResPool::Table::Compact() {
     _entries.resize(kept);
     _names.resize(namesEnd);
     _holes = 0;
+    std::make_heap(_queue.begin(), _queue.end(), Later);
+    _live = _queue.size();
     // The index keeps its size unless it has become far too large for what is left.
     const size_t needed = std::max(kMinBuckets, std::bit_ceil(kept * 2));
     Rehash(_buckets.size() > needed * 8 ? needed : std::max(needed, _buckets.size()));
 }
 
-void ResPool::Table::SettleTaken() {
+void HandleTable::SettleTaken() {
     if (_taken.empty()) return;
     _count -= _taken.size();
     _holes += _taken.size();
@@ -107,35 +176,46 @@ void ResPool::Table::SettleTaken() {
     _taken.clear();
 }
 
-ResPool::Handle* ResPool::Table::Find(std::string_view key) {
+const HandleTable::Handle* HandleTable::Find(std::string_view key) const {
     const size_t bucket = FindBucket(key, Hash(key));
     return bucket == kNone ? nullptr : &_handles[_buckets[bucket].slot];
 }
 
-void ResPool::Table::Append(std::string_view key, uint32_t hash, Handle value) {
+void HandleTable::Append(std::string_view key, uint32_t hash, Handle value) {
     if (_handles.size() >= kEmpty || _names.size() + key.size() > UINT32_MAX) {
         throw std::length_error("ResPool: the table is full");
     }
     if ((_count + 1) * 2 > _buckets.size()) Rehash(std::max(kMinBuckets, _buckets.size() * 2));
     const auto slot = static_cast<uint32_t>(_handles.size());
-    _entries.push_back(Entry{hash, static_cast<uint32_t>(_names.size()), static_cast<uint32_t>(key.size())});
+    // Room first, so that nothing after the handle is stored can throw.
+    ReserveOneMore(_entries);
+    ReserveOneMore(_handles);
+    ReserveOneMore(_queue);
     _names.insert(_names.end(), key.begin(), key.end());
+    _entries.push_back(Entry{hash, static_cast<uint32_t>(_names.size() - key.size()), static_cast<uint32_t>(key.size()),
+                             0, kNever, false});
     _handles.push_back(std::move(value));
     Insert(slot, hash);
     ++_count;
+    Follow(slot);
 }
 
-void ResPool::Table::Set(std::string_view key, Handle value) {
+void HandleTable::Set(std::string_view key, Handle value) {
     if (!value) return;
     const uint32_t hash = Hash(key);
     if (const size_t bucket = FindBucket(key, hash); bucket != kNone) {
-        _handles[_buckets[bucket].slot] = std::move(value);
+        const uint32_t slot = _buckets[bucket].slot;
+        if (_handles[slot] == value) return;
+        ReserveOneMore(_queue);
+        Unfollow(slot);
+        _handles[slot] = std::move(value);
+        Follow(slot);
     } else {
         Append(key, hash, std::move(value));
     }
 }
 
-bool ResPool::Table::Add(std::string_view key, Handle value) {
+bool HandleTable::Add(std::string_view key, Handle value) {
     if (!value) return false;
     const uint32_t hash = Hash(key);
     if (FindBucket(key, hash) != kNone) return false;
@@ -143,10 +223,12 @@ bool ResPool::Table::Add(std::string_view key, Handle value) {
     return true;
 }
 
-ResPool::Handle ResPool::Table::Take(std::string_view key) {
+HandleTable::Handle HandleTable::Take(std::string_view key) {
     const size_t bucket = FindBucket(key, Hash(key));
     if (bucket == kNone) return nullptr;
-    Handle taken = std::move(_handles[_buckets[bucket].slot]);
+    const uint32_t slot = _buckets[bucket].slot;
+    Unfollow(slot);
+    Handle taken = std::move(_handles[slot]);
     EraseBucket(bucket);
     --_count;
     ++_holes;
@@ -154,13 +236,82 @@ ResPool::Handle ResPool::Table::Take(std::string_view key) {
     return taken;
 }
 
-void ResPool::Table::Clear() {
+void HandleTable::TakeDueByWalk(float now) {
+    const size_t count = _handles.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            if (const AssetVo* ahead = _handles[i + kAhead].get()) __builtin_prefetch(&ahead->_releaseTime);
+        }
+        if (_handles[i] && _handles[i]->IsTimeOutRelease(now)) _taken.push_back(static_cast<uint32_t>(i));
+    }
+}
+
+void HandleTable::TakeDue(float now, std::vector<Handle>& out) {
+    _taken.clear();
+    if (_unfollowed > 0) {
+        TakeDueByWalk(now);
+    } else if (!_queue.empty() && _queue.front().due <= now) {
+        // One by one off the heap while few are due; once many are, one pass over the rest of it is cheaper.
+        const size_t bulkFrom = std::max<size_t>(64, _queue.size() / 64);
+        while (!_queue.empty() && _queue.front().due <= now && _taken.size() < bulkFrom) {
+            std::pop_heap(_queue.begin(), _queue.end(), Later);
+            const Queued item = _queue.back();
+            _queue.pop_back();
+            if (IsLive(item)) _taken.push_back(item.slot);
+        }
+        if (!_queue.empty() && _queue.front().due <= now) {
+            size_t kept = 0;
+            for (const Queued& item : _queue) {
+                if (!IsLive(item)) continue;
+                if (item.due <= now) {
+                    _taken.push_back(item.slot);
+                } else {
+                    _queue[kept++] = item;
+                }
+            }
+            _queue.resize(kept);
+            std::make_heap(_queue.begin(), _queue.end(), Later);
+        }
+        // Into table order: a sort for a few, marks walked in order for many.
+        if (_taken.size() * 32 < _handles.size()) {
+            std::sort(_taken.begin(), _taken.end());
+        } else {
+            _marks.assign((_handles.size() + 63) / 64, 0);
+            for (const uint32_t slot : _taken) _marks[slot / 64] |= uint64_t{1} << (slot % 64);
+            _taken.clear();
+            for (size_t word = 0; word < _marks.size(); ++word) {
+                for (uint64_t bits = _marks[word]; bits != 0; bits &= bits - 1) {
+                    _taken.push_back(static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
+                }
+            }
+        }
+    }
+    if (_taken.empty()) return;
+    out.reserve(out.size() + _taken.size());
+    constexpr size_t kAheadTaken = 8;
+    for (size_t i = 0; i < _taken.size(); ++i) {
+        // Each handle is written (it leaves the queue); a large pool's handles are scattered over the heap.
+        if (i + kAheadTaken < _taken.size()) __builtin_prefetch(_handles[_taken[i + kAheadTaken]].get(), 1);
+        const uint32_t slot = _taken[i];
+        Unfollow(slot);
+        out.push_back(std::move(_handles[slot]));
+    }
+    SettleTaken();
+}
+
+void HandleTable::Clear() {
+    for (size_t i = 0; i < _handles.size(); ++i) {
+        if (_handles[i]) Unfollow(static_cast<uint32_t>(i));
+    }
     _handles.clear();
     _entries.clear();
     _names.clear();
+    _queue.clear();
     std::fill(_buckets.begin(), _buckets.end(), Bucket{kEmpty, 0});
     _count = 0;
     _holes = 0;
+    _live = 0;
+    _unfollowed = 0;
 }
 
 ResPool::Table ResPool::pool;
@@ -178,7 +329,7 @@ void ResPool::EnsureSweep() {
 }
 
 std::shared_ptr<AssetVo> ResPool::GetAsset(std::string_view url) {
-    Handle* found = pool.Find(Key(url));
+    const Handle* found = pool.Find(Key(url));
     return found ? *found : nullptr;
 }
 
@@ -190,7 +341,7 @@ void ResPool::SetAsset(const std::shared_ptr<AssetVo>& vo) {
 
 void ResPool::UnloadAsset(std::string_view url) {
     const std::shared_ptr<AssetVo> vo = GetAsset(url);
-    if (vo && vo->resType != ResType::LUASCRIPT && vo->isGetIns) vo->Unload(false);
+    if (vo && vo->GetResType() != ResType::LUASCRIPT && vo->isGetIns) vo->Unload(false);
 }
 
 void ResPool::DestroyAsset(std::string_view url) {
@@ -218,10 +369,10 @@ std::vector<std::shared_ptr<AssetVo>> ResPool::GetAllAssetVo() { return GetAsset
 void ResPool::CheckGC() {
     // The engine's real time moves only between frames: one reading is the same as one per handle.
     const float now = engine::Time::RealtimeSinceStartup();
-    // Taken out in one walk, destroyed after: destroying an unreferenced handle touches no other handle and not the
-    // table, so this is the same as taking out and destroying each in turn.
+    // Taken out first, destroyed after: destroying an unreferenced handle touches no other handle and not the table,
+    // so this is the same as taking out and destroying each in turn.
     std::vector<Handle> expired;
-    pool.TakeIf([now](const AssetVo& vo) { return vo.IsTimeOutRelease(now); }, expired);
+    pool.TakeDue(now, expired);
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < expired.size(); ++i) {
         // The handle's lines (its counts just before it, in the same block) and its name's bytes, all written or
@@ -272,7 +423,7 @@ engine::Routine ResPool::UnloadAssetsRoutine() {
 
 void ResPool::UnloadAssetByType(ResType t) {
     for (const std::shared_ptr<AssetVo>& vo : GetAssetVoList()) {
-        if (vo->resType == t) vo->Unload(false);
+        if (vo->GetResType() == t) vo->Unload(false);
     }
 }
 
@@ -286,7 +437,7 @@ void ResPool::ClearAssetByReload() {
         if (const Handle& vo = pool.HandleAt(i)) entries.emplace_back(pool.KeyAt(i), vo);
     }
     for (const auto& [key, vo] : entries) {
-        if (vo->LoadType == LoadType::KEEP) continue;
+        if (vo->GetLoadType() == LoadType::KEEP) continue;
         const Handle* stored = pool.Find(key);
         if (stored && *stored == vo) pool.Remove(key);
         vo->Destroy();

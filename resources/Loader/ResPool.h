@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,84 +15,131 @@
 
 namespace Qy::Loader {
 
+// The pool's table of handles, keyed by lower-cased name, in insertion order.
+//
+// The handles sit in insertion order in one dense array, which is what the walks read, their keys side by side in one
+// buffer, and an open-addressing index from each key's hash to its place: no allocation per entry, no node to chase,
+// nothing to free per key. An entry taken out leaves a hole that the walks skip; holes are closed up in order once
+// they are half the array, so taking out costs O(1) amortised and the walk order stays the insertion order. Keys are
+// lower-cased by the callers.
+//
+// Beside them, a queue of due times (a binary heap) holds each entry whose handle may become due for the sweep, so
+// that TakeDue looks at what is due, not at every entry. A handle tells the table when its due time moves; an entry
+// whose due time moved leaves its old queue item behind, recognised by a stamp and dropped when met. A handle held
+// by two entries (a script may store one under two names) is followed by the first only; while the table holds such
+// an entry, TakeDue walks every entry instead.
+class HandleTable {
+public:
+    using Handle = std::shared_ptr<AssetVo>;
+
+    HandleTable() = default;
+    HandleTable(const HandleTable&) = delete;
+    HandleTable& operator=(const HandleTable&) = delete;
+    ~HandleTable();
+
+    const Handle* Find(std::string_view key) const;
+    bool Contains(std::string_view key) const { return FindBucket(key, Hash(key)) != kNone; }
+    // A present key keeps its place and gets the new handle; a null handle is not stored.
+    void Set(std::string_view key, Handle value);
+    // Stores unless the key is present; false when it was. A null handle is not stored.
+    bool Add(std::string_view key, Handle value);
+    // The handle that was under key, now out of the table; null when there was none.
+    Handle Take(std::string_view key);
+    bool Remove(std::string_view key) { return Take(key) != nullptr; }
+    // Takes out every entry whose handle is due at `now` (AssetVo::IsTimeOutRelease) and appends the handles to out
+    // in table order.
+    void TakeDue(float now, std::vector<Handle>& out);
+    // Keeps the storage, so a table refilled to its old size allocates nothing.
+    void Clear();
+
+    size_t Count() const { return _count; }
+    bool Empty() const { return _count == 0; }
+    // Places in the walk, holes included; a hole's handle is null.
+    size_t SlotCount() const { return _handles.size(); }
+    const Handle& HandleAt(size_t i) const { return _handles[i]; }
+    std::string_view KeyAt(size_t i) const { return {_names.data() + _entries[i].nameAt, _entries[i].nameLength}; }
+    // Queue items, stale ones included (for tests of the queue's upkeep).
+    size_t QueuedCount() const { return _queue.size(); }
+
+private:
+    friend class AssetVo;
+
+    static constexpr float kNever = std::numeric_limits<float>::infinity();
+    struct Entry {
+        uint32_t hash;
+        uint32_t nameAt;  // in _names
+        uint32_t nameLength;
+        uint32_t stamp;  // counts the entry's due-time changes; a queue item of another stamp is stale
+        float due;       // kNever unless queued
+        bool followed;   // the handle's _table and _slot name this entry
+    };
+    struct Bucket {
+        uint32_t slot;
+        uint32_t hash;
+    };
+    struct Queued {
+        float due;
+        uint32_t slot;
+        uint32_t stamp;
+    };
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+    static constexpr size_t kNone = SIZE_MAX;
+    static constexpr size_t kMinBuckets = 16;
+    // Handles the walk asks for ahead of the one it tests: a large pool's handles are scattered over the heap.
+    static constexpr size_t kAhead = 16;
+
+    static uint32_t Hash(std::string_view key);
+    size_t Mask() const { return _buckets.size() - 1; }
+    size_t FindBucket(std::string_view key, uint32_t hash) const;
+    // The bucket that names slot, found from the slot's stored hash without comparing keys.
+    size_t BucketOfSlot(uint32_t slot) const;
+    void Append(std::string_view key, uint32_t hash, Handle value);
+    void Insert(uint32_t slot, uint32_t hash);
+    void EraseBucket(size_t bucket);
+    // Index rebuilt from the stored hashes.
+    void Rehash(size_t buckets);
+    bool CompactDue() const { return _holes * 2 > _handles.size(); }
+    // The index and counts after the places in _taken were emptied.
+    void SettleTaken();
+    // Closes the holes up, in order, and rebuilds the index and the queue.
+    void Compact();
+
+    // The slot's handle starts or stops being followed by the queue; Unfollow before the handle leaves the slot.
+    void Follow(uint32_t slot);
+    void Unfollow(uint32_t slot);
+    // Called by a followed handle whose due time may have moved.
+    void Reschedule(const AssetVo& vo);
+    bool IsLive(const Queued& item) const {
+        const Entry& entry = _entries[item.slot];
+        return entry.followed && entry.stamp == item.stamp && entry.due == item.due;
+    }
+    static bool Later(const Queued& a, const Queued& b) { return a.due > b.due; }
+    // The queue made again from its live items, once stale ones are the most of it.
+    void DropStale();
+    // The due places into _taken by a walk of every entry in order, the way of a table that holds a handle twice.
+    void TakeDueByWalk(float now);
+
+    std::vector<Handle> _handles;
+    std::vector<Entry> _entries;
+    std::vector<char> _names;
+    std::vector<Bucket> _buckets;
+    std::vector<Queued> _queue;  // a min-heap by due time
+    size_t _live = 0;            // queue items that are not stale
+    size_t _unfollowed = 0;      // entries whose handle another entry follows
+    // The places taken out, reused between sweeps.
+    std::vector<uint32_t> _taken;
+    std::vector<uint64_t> _marks;
+    size_t _count = 0;
+    size_t _holes = 0;
+};
+
 // Every loaded bundle's handle, keyed by its lower-cased name, in insertion order. A sweep every 10 s (from the
 // scheduler's one-second list) destroys the handles nobody has referenced for long enough; KEEP handles stay for the
 // process. The first use registers the sweep. Main thread only.
 class ResPool {
 public:
     using Handle = std::shared_ptr<AssetVo>;
-
-    // The handles in insertion order in one dense array, which is what the walks read, their keys side by side in
-    // one buffer, and an open-addressing index from each key's hash to its place: no allocation per entry, no node
-    // to chase, nothing to free per key. An entry taken out leaves a hole that the walks skip; holes are closed up in
-    // order once they are half the array, so taking out costs O(1) amortised and the walk order stays the insertion
-    // order. Keys are lower-cased by the callers.
-    class Table {
-    public:
-        Handle* Find(std::string_view key);
-        bool Contains(std::string_view key) const { return FindBucket(key, Hash(key)) != kNone; }
-        // A present key keeps its place and gets the new handle; a null handle is not stored.
-        void Set(std::string_view key, Handle value);
-        // Stores unless the key is present; false when it was. A null handle is not stored.
-        bool Add(std::string_view key, Handle value);
-        // The handle that was under key, now out of the table; null when there was none.
-        Handle Take(std::string_view key);
-        bool Remove(std::string_view key) { return Take(key) != nullptr; }
-        // Takes out, in one walk in order, every entry whose handle due(handle) holds for, and appends the handles
-        // to out in that order. due must not use the table.
-        template <class Due>
-        void TakeIf(Due due, std::vector<Handle>& out);
-        // Keeps the storage, so a table refilled to its old size allocates nothing.
-        void Clear();
-
-        size_t Count() const { return _count; }
-        bool Empty() const { return _count == 0; }
-        // Places in the walk, holes included; a hole's handle is null.
-        size_t SlotCount() const { return _handles.size(); }
-        const Handle& HandleAt(size_t i) const { return _handles[i]; }
-        std::string_view KeyAt(size_t i) const { return {_names.data() + _entries[i].nameAt, _entries[i].nameLength}; }
-
-    private:
-        struct Entry {
-            uint32_t hash;
-            uint32_t nameAt;  // in _names
-            uint32_t nameLength;
-        };
-        struct Bucket {
-            uint32_t slot;
-            uint32_t hash;
-        };
-        static constexpr uint32_t kEmpty = UINT32_MAX;
-        static constexpr size_t kNone = SIZE_MAX;
-        static constexpr size_t kMinBuckets = 16;
-        // Handles the walk asks for ahead of the one it tests: a large pool's handles are scattered over the heap.
-        static constexpr size_t kAhead = 16;
-
-        static uint32_t Hash(std::string_view key);
-        size_t Mask() const { return _buckets.size() - 1; }
-        size_t FindBucket(std::string_view key, uint32_t hash) const;
-        // The bucket that names slot, found from the slot's stored hash without comparing keys.
-        size_t BucketOfSlot(uint32_t slot) const;
-        void Append(std::string_view key, uint32_t hash, Handle value);
-        void Insert(uint32_t slot, uint32_t hash);
-        void EraseBucket(size_t bucket);
-        // Index rebuilt from the stored hashes.
-        void Rehash(size_t buckets);
-        bool CompactDue() const { return _holes * 2 > _handles.size(); }
-        // The index and counts after TakeIf emptied the places in _taken.
-        void SettleTaken();
-        // Closes the holes up, in order, and rebuilds the index.
-        void Compact();
-
-        std::vector<Handle> _handles;
-        std::vector<Entry> _entries;
-        std::vector<char> _names;
-        std::vector<Bucket> _buckets;
-        // The places TakeIf emptied, reused between walks.
-        std::vector<uint32_t> _taken;
-        size_t _count = 0;
-        size_t _holes = 0;
-    };
+    using Table = HandleTable;
 
     static Table pool;
     static constexpr float intervalTime = 10;
@@ -142,38 +190,5 @@ private:
 
     static bool _sweepRegistered;
 };
-
-template <class Due>
-void ResPool::Table::TakeIf(Due due, std::vector<Handle>& out) {
-    _taken.clear();
-    const size_t count = _handles.size();
-    try {
-        for (size_t i = 0; i < count; ++i) {
-            if (i + kAhead < count) {
-                // The fields a test reads sit just past the handle's start, which malloc aligns to 16 bytes only, so
-                // they may begin one line further on.
-                if (const AssetVo* ahead = _handles[i + kAhead].get()) {
-                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 16);
-                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 47);
-                }
-            }
-            Handle& handle = _handles[i];
-            if (!handle || !due(std::as_const(*handle))) continue;
-            if (_taken.empty()) {
-                // Room for every entry that may still be due: a sweep that takes most of a large pool never regrows
-                // these, and nothing between taking a handle out and noting it can throw.
-                out.reserve(out.size() + (count - i));
-                _taken.reserve(count - i);
-            }
-            out.push_back(std::move(handle));
-            _taken.push_back(static_cast<uint32_t>(i));
-        }
-    } catch (...) {
-        // What was taken before due threw stays taken; the table stays whole.
-        SettleTaken();
-        throw;
-    }
-    SettleTaken();
-}
 
 }  // namespace Qy::Loader

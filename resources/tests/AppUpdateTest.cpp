@@ -163,7 +163,7 @@ protected:
         AppUpdateMgr::Instance().CheckUpdate([this] { ++seen.entered; });
     }
     // Runs the update until it entered the game or the condition says it stopped.
-    bool RunUntil(const std::function<bool()>& done) { return h.RunUntil(done, 100'000, std::chrono::seconds(20)); }
+    bool RunUntil(const std::function<bool()>& done) { return h.RunUntil(done); }
     bool RunToEnter() {
         return RunUntil([this] { return seen.entered > 0; });
     }
@@ -566,8 +566,7 @@ TEST_F(AppUpdateTest, AnUnpackThatRunsOutOfRoomKeepsTheInstalledFilesAndTriesAga
         // The download itself has room; the unpack does not.
         const engine::testing::DiskBudget room(1000);
         Check();
-        ASSERT_TRUE(h.RunUntil([this] { return h.Console().Contains(engine::LogType::Error, "解压资源失败: "); },
-                               std::numeric_limits<int>::max(), std::chrono::seconds(60)));
+        ASSERT_TRUE(RunUntil([this] { return h.Console().Contains(engine::LogType::Error, "解压资源失败: "); }));
         Settle();
     }
     EXPECT_EQ(seen.entered, 0);
@@ -587,8 +586,7 @@ TEST_F(AppUpdateTest, AnUnpackThatRunsOutOfRoomKeepsTheInstalledFilesAndTriesAga
     seen = {};
     server.Http().ClearLog();
     Check();
-    // The unpack runs on a worker: a wall clock bounds the wait, not a count of fast frames.
-    ASSERT_TRUE(h.RunUntil([this] { return seen.entered > 0; }, std::numeric_limits<int>::max(), std::chrono::seconds(60)));
+    ASSERT_TRUE(RunToEnter());
     EXPECT_TRUE(Requests("GET", "/patch1_1_1.zip").empty());
     EXPECT_EQ(ReadFile(PackOut() / "ui/a.ab"), big);
     EXPECT_EQ(ReadFile(PackOut() / "ui/b.ab"), "B1");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <filesystem>
 #include <fstream>
@@ -93,13 +94,68 @@ TEST_F(Loading, ATemplateComesBackInstantiatedWithItsDependenciesCountedThenSwep
     EXPECT_FALSE(common->IsNil());   // the dependency waits for the sweep
     const float released = Now();
 
-    ASSERT_TRUE(h.RunUntil([] { return ResPool::GetAssetVoCount() == 0; }, 2000, std::chrono::seconds(10), 0.25f));
+    ASSERT_TRUE(
+        h.RunUntil([] { return ResPool::GetAssetVoCount() == 0; }, 2000, engine::testing::kWallClockCap, 0.25f));
     EXPECT_GE(ResPool::lastTime - released, 5.0f);
     EXPECT_TRUE(common->IsNil());
     EXPECT_TRUE(engine::AssetBundle::GetAllLoadedAssetBundles().empty());
     ResPool::ForceGC();
     h.Step(1.0f / 60, 3);
     EXPECT_TRUE(holder->icon);  // still shown: the scene holds it
+}
+
+// Bundles written before the index was stored (its entry deflated) load through the loader with the same assets,
+// byte for byte, as the same bundle written now; the index of a bundle written now is stored.
+TEST_F(Loading, BundlesWithADeflatedIndexLoadTheSameAssets) {
+    const Json tree = {{"name", "Panel"}};
+    const auto fill = [&](engine::testing::BundleFixture bundle) {
+        return bundle.AddText("Motto", std::string(300, 'm'))
+            .AddTexture("Icon", engine::testing::EncodePng(2, 1, {1, 2, 3, 4, 5, 6, 7, 8}))
+            .AddTemplate("Panel", tree)
+            .AddScene("Main", {{"roots", Json::array({tree})}});
+    };
+    struct Case {
+        std::string bundle;
+        bool deflated;
+    };
+    const std::vector<Case> cases = {{"ui/old/panel.ab", true}, {"ui/new/panel.ab", false}};
+    std::vector<std::vector<std::string>> contents;
+    for (const Case& c : cases) {
+        engine::testing::BundleFixture bundle(c.bundle);
+        if (c.deflated) bundle.DeflateIndex();
+        const std::string path = Write(fill(std::move(bundle)));
+
+        int code = 0;
+        zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+        ASSERT_TRUE(archive) << c.bundle;
+        zip_stat_t stat;
+        ASSERT_EQ(zip_stat(archive, "bundle.json", 0, &stat), 0);
+        EXPECT_EQ(stat.comp_method, c.deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE) << c.bundle;
+        zip_discard(archive);
+
+        Handle got;
+        AssetLoader::LoadAsset(c.bundle, [&got](const Handle& vo) { got = vo; });
+        RunUntilIdle();
+        ASSERT_TRUE(got && got->Bundle()) << c.bundle;
+        const std::shared_ptr<engine::AssetBundle>& loaded = got->Bundle();
+        std::vector<std::string> seen = loaded->GetAllAssetNames();
+        seen.push_back(loaded->GetAllScenePaths().at(0));
+        const auto text = loaded->LoadAsset<engine::TextAsset>("motto");
+        ASSERT_TRUE(text) << c.bundle;
+        seen.push_back(text->Text());
+        const auto icon = loaded->LoadAsset<engine::Texture2D>("ICON");
+        ASSERT_TRUE(icon) << c.bundle;
+        seen.push_back(std::to_string(icon->Width()) + "x" + std::to_string(icon->Height()) + " " +
+                       std::to_string(icon->GetPixel32(1, 0).r));
+        const auto panel = loaded->LoadAsset<engine::GameObjectTemplate>("Panel");
+        ASSERT_TRUE(panel) << c.bundle;
+        engine::GameObject* made = panel->Instantiate();
+        ASSERT_TRUE(made);
+        seen.push_back(made->Name());
+        contents.push_back(seen);
+    }
+    EXPECT_EQ(contents[0], contents[1]);
+    EXPECT_EQ(contents[0], (Strings{"Motto", "Icon", "Panel", "Main", std::string(300, 'm'), "2x1 5", "Panel(Clone)"}));
 }
 
 TEST_F(Loading, TypedLoadsBuildTheirBundleNames) {
@@ -128,7 +184,7 @@ TEST_F(Loading, TypedLoadsBuildTheirBundleNames) {
         RunUntilIdle();
         ASSERT_TRUE(got) << c.bundle;
         EXPECT_EQ(got->url, c.bundle);
-        EXPECT_EQ(got->LoadType, c.type) << c.bundle;
+        EXPECT_EQ(got->GetLoadType(), c.type) << c.bundle;
     }
     const size_t opened = Opened().size();
     for (const char* ignored : {"", "0"}) {

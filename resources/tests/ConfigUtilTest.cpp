@@ -128,7 +128,7 @@ TEST_F(ConfigUtilTest, ACustomFolderReplacesTheConfigFolder) {
 
 TEST_F(ConfigUtilTest, ReadsListsValuesAndTypesThatReadThemselves) {
     WriteConfig(PackOut(), "servers", R"([{"host": "a"}, {"host": "b", "port": 1}])");
-    WriteConfig(PackOut(), "levels", R"([10, 20, 30])");
+    WriteConfig(PackOut(), "levels", R"([10, 20, 30, 2147483648, -2147483649, 18446744073709551615])");
     WriteConfig(PackOut(), "motto", R"("keep going")");
 
     auto servers = ConfigUtil::GetConfig<std::vector<ServerCfg>>("servers");
@@ -140,7 +140,8 @@ TEST_F(ConfigUtilTest, ReadsListsValuesAndTypesThatReadThemselves) {
 
     auto levels = ConfigUtil::GetConfig<std::vector<int32_t>>("levels");
     ASSERT_TRUE(levels);
-    EXPECT_EQ(*levels, (std::vector<int32_t>{10, 20, 30}));
+    // Out of range clamps, never wraps.
+    EXPECT_EQ(*levels, (std::vector<int32_t>{10, 20, 30, INT32_MAX, INT32_MIN, INT32_MAX}));
 
     auto motto = ConfigUtil::GetConfig<Motto>("motto");
     ASSERT_TRUE(motto);

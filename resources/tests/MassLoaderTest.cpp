@@ -50,12 +50,12 @@ TEST_F(Scheduler, APooledBundleCompletesWithinTheCallAndReArmsItsReleaseTime) {
     Handle got;
     AssetLoader::LoadAsset("ui/login.ab", [&got](const Handle& vo) { got = vo; });
     ASSERT_TRUE(got);
-    EXPECT_FLOAT_EQ(got->releaseTime, Now() + 10);
+    EXPECT_FLOAT_EQ(got->ReleaseTime(), Now() + 10);
     EXPECT_EQ(Opened().size(), 1u);
 
     got->AddCount();
     AssetLoader::LoadAsset("ui/login.ab", nullptr);
-    EXPECT_EQ(got->releaseTime, 0);  // a referenced handle keeps no release time
+    EXPECT_EQ(got->ReleaseTime(), 0);  // a referenced handle keeps no release time
 }
 
 TEST_F(Scheduler, WaitingRequestsStartByPriorityWithSixInFlight) {
@@ -92,7 +92,7 @@ TEST_F(Scheduler, DependenciesAreQueuedFirstAndShareTheRequestsAttributes) {
     ASSERT_TRUE(got);
     for (const char* name : {"ui/a.ab", "ui/b.ab", "common.ab"}) {
         ASSERT_TRUE(Pooled(name));
-        EXPECT_EQ(ResPool::GetAsset(name)->LoadType, LoadType::KEEP) << name;
+        EXPECT_EQ(ResPool::GetAsset(name)->GetLoadType(), LoadType::KEEP) << name;
     }
 }
 

@@ -119,8 +119,7 @@ protected:
         RunToEnd();
     }
     void RunToEnd() {
-        ASSERT_TRUE(h.RunUntil([this] { return report.succeeded + report.chainFailed > 0; }, 100'000'000,
-                               std::chrono::seconds(20)));
+        ASSERT_TRUE(h.RunUntil([this] { return report.succeeded + report.chainFailed > 0; }));
     }
 
     std::vector<HttpRequestRecord> Requests(const std::string& method) const {
@@ -302,7 +301,7 @@ TEST_F(PackDownloadTest, APausedQueueStartsNoFurtherTaskUntilRestarted) {
     EXPECT_TRUE(PackDownload::IsPause());
 
     // The running transfer ends; the next one does not start.
-    ASSERT_TRUE(h.RunUntil([this] { return !report.completed.empty(); }, 100'000'000, std::chrono::seconds(20)));
+    ASSERT_TRUE(h.RunUntil([this] { return !report.completed.empty(); }));
     h.Step(1.0f / 60, 10);
     EXPECT_EQ(report.completed.size(), 1u);
     EXPECT_EQ(PackDownload::Count(), 1);

@@ -54,12 +54,12 @@ protected:
     }
     bool Completed() const { return !events.empty() && events.back() == "complete"; }
     // Web requests run in real time: frames are not a bound for them, the wall clock is.
-    void RunUntilComplete(int maxFrames = 600) {
-        ASSERT_TRUE(h.RunUntil([this] { return Completed(); }, maxFrames, std::chrono::seconds(10)));
+    void RunUntilComplete() {
+        ASSERT_TRUE(h.RunUntil([this] { return Completed(); }));
     }
     static bool Kept(const std::string& name) {
         auto vo = ResPool::GetAsset(name);
-        return vo && vo->LoadType == LoadType::KEEP;
+        return vo && vo->GetLoadType() == LoadType::KEEP;
     }
 
     Strings events;
@@ -167,7 +167,7 @@ TEST_F(Preload, ScriptBlocksAreReadByFileAndByWebRequestAfterTheUI) {
 
     Mgr().luaList = {"blocks/local.bytes", "Blocks/Remote.bytes", "blocks/partial.bytes", "blocks/gone.bytes"};
     Start();
-    RunUntilComplete(100'000'000);
+    RunUntilComplete();
     EXPECT_EQ(events, (Strings{"1/5", "2/5", "3/5", "4/5", "5/5", "complete"}));
     EXPECT_TRUE(Mgr().luaList.empty());
     EXPECT_TRUE(Logged(engine::LogType::Log, "LuaLoad:" + (PackOut() / "blocks/local.bytes").string()));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -88,11 +89,14 @@ TEST_F(RemoteDownload, BadManifestEntriesAreSkippedWithAnError) {
         "ui/ok.ab": {"version": 2, "md5": "0123456789abcdef0123456789abcdef"},
         "../../escape.ab": {"version": 2, "md5": "0123456789abcdef0123456789abcdef"},
         "ui//twice.ab": {"version": 2, "md5": "0123456789abcdef0123456789abcdef"},
+        "ui/ok.ab\u0000x": {"version": 2, "md5": "0123456789abcdef0123456789abcdef"},
         "ui/flat.ab": 7})");
     InitRemote();
     EXPECT_EQ(GlobalRes::remoteResCount, 1);
     EXPECT_TRUE(GlobalRes::CheckNeedRemote("ui/ok.ab"));
     EXPECT_FALSE(GlobalRes::CheckNeedRemote("../../escape.ab"));
+    // The file calls would end its path at the NUL, on the file of ui/ok.ab.
+    EXPECT_FALSE(GlobalRes::CheckNeedRemote(std::string("ui/ok.ab\0x", 10)));
     EXPECT_TRUE(Logged(engine::LogType::Error, "bad bundle name ../../escape.ab"));
     EXPECT_TRUE(Logged(engine::LogType::Error, "the entry of ui/flat.ab is not an object"));
 }
@@ -105,15 +109,18 @@ TEST_F(RemoteDownload, TheNeedTestComparesTheStoredVersionOfAPresentFileWithTheM
         bool present;
         int stored;  // 0: nothing stored
         bool needed;
+        uint64_t version = 5;  // the manifest's
     };
     const Case cases[] = {
         {"ui/unlisted.ab", false, false, 0, false},   {"ui/absent.ab", true, false, 0, true},
         {"ui/unversioned.ab", true, true, 0, true},   {"ui/older.ab", true, true, 4, true},
         {"ui/current.ab", true, true, 5, false},      {"ui/newer.ab", true, true, 6, false},
         {"ui/absentstored.ab", true, false, 5, true},
+        // Beyond every stored version, however it is written.
+        {"ui/huge.ab", true, true, 6, true, UINT64_MAX},
     };
     for (const Case& c : cases) {
-        if (c.listed) manifest[c.name] = {{"version", 5}, {"md5", ""}};
+        if (c.listed) manifest[c.name] = {{"version", c.version}, {"md5", ""}};
         if (c.present) Present(c.name, c.stored);
         if (!c.present && c.stored) engine::Prefs::SetInt(c.name, c.stored);
     }

@@ -116,7 +116,7 @@ protected:
     // Frames are cheap and the network is not: waits are bounded by the wall clock, with engine time standing still
     // unless dt says otherwise, so no engine-time limit runs out while a test waits for a reply.
     bool RunUntil(const std::function<bool()>& condition, float dt = 0) {
-        return h.RunUntil(condition, 100'000'000, std::chrono::seconds(20), dt);
+        return h.RunUntil(condition, engine::testing::kNoFrameCap, engine::testing::kWallClockCap, dt);
     }
 
     // The paths asked for, in arrival order, with their queries.

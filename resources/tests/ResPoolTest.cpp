@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -29,14 +32,14 @@ TEST_F(Pool, CountsFollowEveryDependencyChainAndReturnToZero) {
     EXPECT_EQ(a->RefCount(), 1);
     EXPECT_EQ(b->RefCount(), 1);
     EXPECT_EQ(d->RefCount(), 2);  // once as A's dependency, once more as B's
-    EXPECT_EQ(d->releaseTime, 0);
+    EXPECT_EQ(d->ReleaseTime(), 0);
 
     h.Step(0.5f);
     a->SubCount();
     EXPECT_EQ(a->RefCount(), 0);
     EXPECT_EQ(b->RefCount(), 0);
     EXPECT_EQ(d->RefCount(), 0);
-    for (const auto& vo : {a, b, d}) EXPECT_FLOAT_EQ(vo->releaseTime, Now()) << vo->url;
+    for (const auto& vo : {a, b, d}) EXPECT_FLOAT_EQ(vo->ReleaseTime(), Now()) << vo->url;
 
     // A script may give back more than it took: the count goes negative and the dependencies stay at 0.
     a->SubCount();
@@ -56,8 +59,8 @@ TEST_F(Pool, CleanRefDropsEveryReferenceAlongTheDependencies) {
     ResPool::ClearAllRef();
     EXPECT_EQ(a->RefCount(), 0);
     EXPECT_EQ(b->RefCount(), 0);
-    EXPECT_FLOAT_EQ(a->releaseTime, Now() + 10);
-    EXPECT_FLOAT_EQ(b->releaseTime, Now() + 10);
+    EXPECT_FLOAT_EQ(a->ReleaseTime(), Now() + 10);
+    EXPECT_FLOAT_EQ(b->ReleaseTime(), Now() + 10);
 }
 
 TEST_F(Pool, NamesDifferingInCaseShareOneEntryAndTheFirstStays) {
@@ -81,7 +84,7 @@ TEST_F(Pool, OrderAndLookupsSurviveRemovalsAndSweepsOfEveryShape) {
     std::vector<std::shared_ptr<AssetVo>> all;
     for (int i = 0; i < kHandles; ++i) {
         all.push_back(std::make_shared<AssetVo>(name(i)));
-        all.back()->releaseTime = Now() + 10;  // not due
+        all.back()->SetReleaseTimeAt(Now() + 10);  // not due
         ResPool::SetAsset(all.back());
     }
     std::vector<bool> gone(kHandles, false);
@@ -102,7 +105,7 @@ TEST_F(Pool, OrderAndLookupsSurviveRemovalsAndSweepsOfEveryShape) {
     };
     const auto sweepEach = [&](int residue) {
         for (int i = residue; i < kHandles; i += 5) {
-            all[i]->releaseTime = Now() - 6;
+            all[i]->SetReleaseTimeAt(Now() - 6);
             gone[i] = true;
         }
         ResPool::CheckGC();
@@ -140,11 +143,112 @@ TEST_F(Pool, AHandleStoredUnderAnotherNameGoesByThatName) {
     EXPECT_FALSE(keep->IsNil());
 
     auto swept = std::make_shared<AssetVo>("ui/real.ab");
-    swept->releaseTime = Now() - 6;
+    swept->SetReleaseTimeAt(Now() - 6);
     ResPool::pool.Set("ui/other.ab", swept);
     ResPool::CheckGC();
     EXPECT_EQ(ResPool::GetAsset("ui/real.ab"), keep);
     EXPECT_FALSE(Pooled("ui/other.ab"));
+}
+
+// A large pool with a handful due, each made due another way (its release time written, its last reference given
+// back, a KEEP handle made DEFAULT, a map's shorter age, a handle stored again under its name): the sweep destroys
+// exactly those, and every other handle stays where it was, untouched.
+TEST_F(Pool, ASweepOfALargePoolTakesOnlyTheDueHandles) {
+    h.Step(10.0f);
+    constexpr int kHandles = 100'000;
+    const auto name = [](int i) { return "ui/large/h" + std::to_string(i) + ".ab"; };
+    std::vector<std::shared_ptr<AssetVo>> all;
+    all.reserve(kHandles);
+    for (int i = 0; i < kHandles; ++i) {
+        all.push_back(std::make_shared<AssetVo>(i == 40'000 ? "maps/large/m.ab" : name(i)));
+        ResPool::pool.Set(engine::ToLowerAscii(all.back()->url), all.back());
+        all.back()->SetReleaseTimeAt(Now() + 10);
+    }
+    // Made due and then not again: none of these may go.
+    all[10]->SetReleaseTimeAt(Now() - 6);
+    all[10]->AddCount();
+    all[20]->SetReleaseTimeAt(Now() - 6);
+    all[20]->SetLoadType(LoadType::KEEP);
+    all[30]->SetReleaseTimeAt(Now() - 6);
+    all[30]->SetReleaseTimeAt(Now() + 1);
+
+    std::vector<int> due = {7, 99'999, 50'000, 40'000, 61'000, 3};
+    all[7]->SetReleaseTimeAt(Now() - 6);
+    all[99'999]->AddCount();
+    all[99'999]->SetReleaseTimeAt(Now() - 6);  // written while referenced: not due until released
+    all[99'999]->Release();                    // keeps the earlier release time
+    all[50'000]->SetLoadType(LoadType::KEEP);
+    all[50'000]->SetReleaseTimeAt(Now() - 6);
+    all[50'000]->SetLoadType(LoadType::DEFAULT);
+    all[40'000]->SetReleaseTimeAt(Now() - 4);  // a map: 3 s is enough
+    all[41'000]->SetReleaseTimeAt(Now() - 4);  // not a map: 4 s is not
+    auto replacement = std::make_shared<AssetVo>(name(61'000));
+    replacement->SetReleaseTimeAt(Now() - 6);
+    ResPool::pool.Set(name(61'000), replacement);  // the old handle leaves the table, the new one is due
+    all[61'000]->SetReleaseTimeAt(Now() - 60);    // out of the table: nothing of the table's follows it any more
+    all[3]->SetReleaseTimeAt(Now() - 5.5f);
+
+    ResPool::CheckGC();
+    EXPECT_EQ(ResPool::GetAssetVoCount(), kHandles - static_cast<int>(due.size()));
+    std::sort(due.begin(), due.end());
+    std::vector<std::shared_ptr<AssetVo>> left;
+    for (int i = 0; i < kHandles; ++i) {
+        const bool gone = std::binary_search(due.begin(), due.end(), i);
+        if (!gone) left.push_back(all[i]);
+        if (i == 61'000) continue;
+        EXPECT_EQ(all[i]->unloaded, gone ? 1 : 0) << i;
+        if (!gone && all[i]->unloaded != 0) break;
+    }
+    EXPECT_EQ(replacement->unloaded, 1);
+    EXPECT_EQ(all[61'000]->unloaded, 0);
+    EXPECT_EQ(ResPool::GetAssetVoList(), left);
+    EXPECT_EQ(ResPool::GetAsset(name(20)), all[20]);
+    EXPECT_FALSE(Pooled(name(61'000)));
+
+    // Once the rest come of age they go in one sweep, in pool order; the KEEP one and the referenced one stay.
+    h.Step(20.0f);
+    ResPool::CheckGC();
+    EXPECT_EQ(ResPool::GetAssetVoList(), (std::vector<std::shared_ptr<AssetVo>>{all[10], all[20]}));
+}
+
+// The queue follows each handle's changes without growing with them, and a sweep agrees with IsTimeOutRelease at
+// the edge of every age, where the float test rounds.
+TEST_F(Pool, TheSweepQueueAgreesWithTheDueTestAndStaysSmall) {
+    h.Step(1000.0f);
+    const float now = Now();
+    std::vector<std::shared_ptr<AssetVo>> all;
+    std::vector<bool> due;
+    for (int i = 0; i < 400; ++i) {
+        auto vo = std::make_shared<AssetVo>(i % 2 ? "maps/edge/m" + std::to_string(i) + ".ab"
+                                                  : "ui/edge/u" + std::to_string(i) + ".ab");
+        ResPool::SetAsset(vo);
+        // A few floats either side of the age, and some far off.
+        float at = now - static_cast<float>(vo->GetOutTime());
+        for (int step = 0; step < i % 9; ++step) at = std::nextafter(at, i % 4 < 2 ? 0.0f : 1e9f);
+        if (i % 50 == 0) at = i % 100 ? 1e30f : 1e-30f;
+        vo->SetReleaseTimeAt(at);
+        all.push_back(vo);
+        due.push_back(vo->IsTimeOutRelease(now));
+    }
+    for (int round = 0; round < 1000; ++round) {
+        all[0]->AddCount();
+        all[0]->Release();
+        all[0]->SetReleaseTimeAt(all[0]->ReleaseTime());
+        all[1]->SetReleaseTimeAt(now + static_cast<float>(round));
+    }
+    all[1]->SetReleaseTimeAt(now - 100);
+    due[0] = all[0]->IsTimeOutRelease(now);
+    due[1] = true;
+    EXPECT_LT(ResPool::pool.QueuedCount(), 2 * all.size() + 100);
+
+    ResPool::CheckGC();
+    size_t kept = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(Pooled(engine::ToLowerAscii(all[i]->url)), !due[i]) << i << " released at " << all[i]->ReleaseTime();
+        kept += !due[i];
+    }
+    EXPECT_GT(kept, 0u);
+    EXPECT_LT(kept, all.size());
 }
 
 TEST_F(Pool, KindComesFromTheFirstMatchingPrefix) {
@@ -158,7 +262,7 @@ TEST_F(Pool, KindComesFromTheFirstMatchingPrefix) {
     };
     for (const auto& [url, kind] : cases) {
         AssetVo vo(url);
-        EXPECT_EQ(vo.resType, kind) << url;
+        EXPECT_EQ(vo.GetResType(), kind) << url;
         EXPECT_EQ(vo.isLua, kind == ResType::LUASCRIPT) << url;
     }
     EXPECT_EQ(AssetVo("ui/veskui/templates/ctree.ab").MainAssetName(), "ctree");
@@ -172,12 +276,12 @@ TEST_F(Pool, SweepDestroysEachHandleAtTheFirstSweepPastItsAge) {
     constexpr float dt = 0.25f;
     const auto sweepOnce = [&] {
         const float before = ResPool::lastTime;
-        ASSERT_TRUE(h.RunUntil([&] { return ResPool::lastTime != before; }, 1000, std::chrono::seconds(10), dt));
+        ASSERT_TRUE(h.RunUntil([&] { return ResPool::lastTime != before; }, 1000, engine::testing::kWallClockCap, dt));
     };
     Bind("ui/anchor.ab", LoadType::KEEP);  // registers the sweep
     sweepOnce();
     const float s0 = ResPool::lastTime;
-    h.RunUntil([&] { return Now() >= s0 + 7; }, 1000, std::chrono::seconds(10), dt);
+    h.RunUntil([&] { return Now() >= s0 + 7; }, 1000, engine::testing::kWallClockCap, dt);
 
     struct Case {
         std::string name;
@@ -199,10 +303,10 @@ TEST_F(Pool, SweepDestroysEachHandleAtTheFirstSweepPastItsAge) {
     auto heldMap = Bind("maps/held.ab");
     held->AddCount();
     heldMap->AddCount();
-    h.RunUntil([&] { return Now() >= s0 + 14; }, 1000, std::chrono::seconds(10), dt);
+    h.RunUntil([&] { return Now() >= s0 + 14; }, 1000, engine::testing::kWallClockCap, dt);
     held->Release();
     cases.push_back({"ui/held.ab", LoadType::DEFAULT, 5, Now()});
-    h.RunUntil([&] { return Now() >= s0 + 16.5f; }, 1000, std::chrono::seconds(10), dt);
+    h.RunUntil([&] { return Now() >= s0 + 16.5f; }, 1000, engine::testing::kWallClockCap, dt);
     heldMap->Release();
     cases.push_back({"maps/held.ab", LoadType::DEFAULT, 3, Now()});
 

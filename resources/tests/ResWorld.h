@@ -95,7 +95,7 @@ protected:
         auto bundle = engine::AssetBundle::LoadFromFile(WriteText(name));
         EXPECT_TRUE(bundle) << name;
         auto vo = std::make_shared<Qy::Loader::AssetVo>(name);
-        vo->LoadType = type;
+        vo->SetLoadType(type);
         vo->BindAssetBundle(bundle);
         Qy::Loader::ResPool::SetAsset(vo);
         return vo;

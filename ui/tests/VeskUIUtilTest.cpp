@@ -55,7 +55,7 @@ TEST_F(UiUtil, AFadeInTimeCompletesOverFramesAndSettingTheAlphaStopsItWithoutCom
     h.Step(0.1f);
     EXPECT_GT(group->Alpha(), 0.25f);
     EXPECT_LT(group->Alpha(), 1.0f);
-    ASSERT_TRUE(h.RunUntil([&] { return completed > 0; }, 120, std::chrono::seconds(10), 0.1f));
+    ASSERT_TRUE(h.RunUntil([&] { return completed > 0; }, 120, engine::testing::kWallClockCap, 0.1f));
     EXPECT_FLOAT_EQ(group->Alpha(), 0.25f);
     EXPECT_EQ(completed, 1);
 

@@ -182,25 +182,26 @@ void LuaRemoteSocket::ReceiveLuaFile() {
         }
         if (_received < _needSize) continue;
         engine::Console::Log("接收到包体大小:" + std::to_string(_needSize));
-        LoadPackage();
+        LoadPackage(_receiveBuff.get(), _needSize);
         _needSize = -1;
         _received = 0;
     }
 }
 
-void LuaRemoteSocket::LoadPackage() {
+bool LuaRemoteSocket::LoadPackage(const uint8_t* package, int32_t size) {
     std::string block;
     try {
-        block = DeCompressByte(_receiveBuff.get(), PACKAGE_HEADER_SIZE, _needSize - PACKAGE_HEADER_SIZE);
+        block = DeCompressByte(package, PACKAGE_HEADER_SIZE, size - PACKAGE_HEADER_SIZE);
     } catch (const std::exception& e) {
         Fail(e.what(), true);
-        return;
+        return false;
     }
     if (!ReadAllLuaFile(std::move(block))) {
         Fail("the script package is malformed", false);
-        return;
+        return false;
     }
     _hasPackage = true;
+    return true;
 }
 
 void LuaRemoteSocket::Fail(const std::string& reason, bool writeLine) {
@@ -282,9 +283,11 @@ bool LuaRemoteSocket::ReadAllLuaFile(std::string buff) {
         engine::Console::Error("pos=" + std::to_string(pos) + " buffLen=" + std::to_string(length) + "\n" + problem);
         return false;
     }
-    // Positions point into this block only: names of an earlier package go with it.
+    // Positions point into this block only: names of an earlier package go with it, and so do the
+    // scripts already cut out of it.
     _luaBytes = std::move(buff);
     _luaFilePosDic = std::move(positions);
+    _luaFileDic.clear();
     return true;
 }
 

@@ -72,6 +72,10 @@ public:
     // The cut-out bytes of a name in the position table; throws Qy::ArgumentException for a name
     // that is not there.
     std::string ReadLua(const std::string& fileName);
+    // Loads one whole package as received (size word included, its size already checked against
+    // the bounds); true when loaded. A package that does not inflate or whose block is malformed
+    // fails the connection with the reason, which the next read raises.
+    bool LoadPackage(const uint8_t* package, int32_t size);
 
 private:
     enum class State { Idle, Connecting, Connected, Closed, Failed };
@@ -79,7 +83,6 @@ private:
     void Poll();
     void StartConnect();
     void CheckConnected();
-    void LoadPackage();
     // Ends the connection; the next read raises with the reason.
     void Fail(const std::string& reason, bool writeLine);
     void CloseSocket();

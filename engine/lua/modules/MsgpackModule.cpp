@@ -216,7 +216,13 @@ struct Decoder {
         p += length;
     }
 
+    // Containers count as pack counts tables, so whatever unpacks packs again.
+    void Nest(int depth) {
+        if (depth >= kMaxDepth) Fail("data nested deeper than 64 levels");
+    }
+
     void Array(uint64_t count, int depth) {
+        Nest(depth);
         Need(count);  // every element takes at least one byte
         lua_createtable(L, static_cast<int>(count), 0);
         for (uint64_t i = 1; i <= count; ++i) {
@@ -226,6 +232,7 @@ struct Decoder {
     }
 
     void Map(uint64_t count, int depth) {
+        Nest(depth);
         Need(count * 2);
         lua_createtable(L, 0, static_cast<int>(count));
         for (uint64_t i = 0; i < count; ++i) {
@@ -242,7 +249,6 @@ struct Decoder {
     }
 
     void Decode(int depth) {
-        if (depth > kMaxDepth) Fail("data nested deeper than 64 levels");
         luaL_checkstack(L, 3, "cmsgpack.unpack: too many values");
         Need(1);
         const unsigned char* at = p;

@@ -328,7 +328,9 @@ class TableWriter {
 public:
     explicit TableWriter(lua_State* L) : L_(L) {}
 
-    void Push(const gpb::Message& message) {
+    // As deep as encoding goes, so that every decoded table encodes again.
+    void Push(const gpb::Message& message, int depth = 0) {
+        if (depth > kMaxDepth) throw std::runtime_error("messages nested deeper than 64 levels");
         if (!lua_checkstack(L_, 6)) throw std::runtime_error("Lua stack exhausted");
         const gpb::Descriptor& type = *message.GetDescriptor();
         const gpb::Reflection& r = *message.GetReflection();
@@ -336,18 +338,18 @@ public:
         for (int i = 0; i < type.field_count(); ++i) {
             const gpb::FieldDescriptor& field = *type.field(i);
             if (field.is_repeated()) {
-                PushRepeated(message, field);
+                PushRepeated(message, field, depth);
             } else if (field.has_presence() && !r.HasField(message, &field)) {
                 continue;  // absent; fields without presence read as their defaults
             } else {
-                PushValue(message, field, -1);
+                PushValue(message, field, -1, depth);
             }
             lua_setfield(L_, -2, field.name().c_str());
         }
     }
 
 private:
-    void PushRepeated(const gpb::Message& message, const gpb::FieldDescriptor& field) {
+    void PushRepeated(const gpb::Message& message, const gpb::FieldDescriptor& field, int depth) {
         const gpb::Reflection& r = *message.GetReflection();
         const int count = r.FieldSize(message, &field);
         if (field.is_map()) {
@@ -356,15 +358,15 @@ private:
             lua_createtable(L_, 0, count);
             for (int i = 0; i < count; ++i) {
                 const gpb::Message& entry = r.GetRepeatedMessage(message, &field, i);
-                PushValue(entry, key, -1);
-                PushValue(entry, value, -1);
+                PushValue(entry, key, -1, depth);
+                PushValue(entry, value, -1, depth);
                 lua_rawset(L_, -3);
             }
             return;
         }
         lua_createtable(L_, count, 0);
         for (int i = 0; i < count; ++i) {
-            PushValue(message, field, i);
+            PushValue(message, field, i, depth);
             lua_rawseti(L_, -2, i + 1);
         }
     }
@@ -383,7 +385,7 @@ private:
     }
 
     // A singular field's value when `i` is -1, else the i-th element of a repeated one.
-    void PushValue(const gpb::Message& m, const gpb::FieldDescriptor& field, int i) {
+    void PushValue(const gpb::Message& m, const gpb::FieldDescriptor& field, int i, int depth) {
         const gpb::Reflection& r = *m.GetReflection();
         const gpb::FieldDescriptor* f = &field;
         const bool one = i < 0;
@@ -411,7 +413,7 @@ private:
                 return lua_pushlstring(L_, s.data(), s.size());
             }
             case gpb::FieldDescriptor::CPPTYPE_MESSAGE:
-                return Push(one ? r.GetMessage(m, f) : r.GetRepeatedMessage(m, f, i));
+                return Push(one ? r.GetMessage(m, f) : r.GetRepeatedMessage(m, f, i), depth + 1);
         }
     }
 

@@ -91,21 +91,21 @@ bool WriteEntry(zip_t* archive, zip_uint64_t index, const std::string& name, con
         result.error = "Cannot read zip entry \"" + name + "\": " + zip_strerror(archive);
         return false;
     }
+    const auto cannotWrite = [&] {
+        return "Cannot write zip entry \"" + name + "\" to " + destination.string() + ": " + std::strerror(errno);
+    };
     const int fd = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        result.error = cannotWrite();  // nothing made: the destination may be a folder, even the target
+        return false;
+    }
     const auto fail = [&](std::string error) {
-        if (fd >= 0) ::close(fd);
+        ::close(fd);
         std::error_code ignored;
         fs::remove(destination, ignored);
         result.error = std::move(error);
         return false;
     };
-    const auto cannotWrite = [&] {
-        return "Cannot write zip entry \"" + name + "\" to " + destination.string() + ": " + std::strerror(errno);
-    };
-    if (fd < 0) {
-        result.error = cannotWrite();  // nothing made, so nothing to remove: the destination may be a folder
-        return false;
-    }
     std::array<char, ZipExtractor::kWriteChunkBytes> chunk;
     for (;;) {
         const zip_int64_t read = zip_fread(entry.get(), chunk.data(), chunk.size());

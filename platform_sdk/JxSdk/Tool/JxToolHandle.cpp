@@ -11,6 +11,7 @@
 #include "engine/web/WebRequest.h"
 #include "foundation/Comlib/Exceptions.h"
 #include "foundation/Util/JsonUtil.h"
+#include "foundation/Util/LogRedact.h"
 #include "foundation/Util/Md5Util.h"
 #include "net/Net/WebUtil.h"
 
@@ -20,34 +21,19 @@ namespace {
 
 constexpr const char* kPutSignature = "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;";
 
-bool IsTokenKey(std::string_view key) {
-    std::string lower(key);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower.find("token") != std::string::npos;
-}
-
-void RedactTokens(nlohmann::ordered_json& node) {
-    if (node.is_object()) {
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            if (IsTokenKey(it.key()) && it.value().is_string()) {
-                it.value() = "<" + std::to_string(it.value().get_ref<const std::string&>().size()) + " chars>";
-            } else {
-                RedactTokens(it.value());
-            }
-        }
-    } else if (node.is_array()) {
-        for (auto& item : node) RedactTokens(item);
-    }
-}
+// The keys of the test login's request and reply, and of the platform's login text, whose values
+// a log line may show: outcome, ids of the game and of the platform's user, and login kind. Device
+// ids, names, the request id (the sign key is its digest), signs, tokens and anything new stay out.
+constexpr std::string_view kLogSafeKeys[] = {
+    "code",      "message",   "msg",         "status",    "responseId",     "version",
+    "timestamp", "loginType", "accountType", "userId",    "identityStatus", "newUser",
+    "bindPhone", "gameId",    "childGameId", "channelId", "versionCode",    "versionName"};
 
 }  // namespace
 
 std::string JxRedactForLog(std::string_view text) {
     if (text.empty()) return "";
-    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_structured()) return "<" + std::to_string(text.size()) + " chars>";
-    RedactTokens(doc);
-    return doc.dump();
+    return Qy::LogRedact::JsonAllowing(text, kLogSafeKeys);
 }
 
 engine::AndroidJavaObject JxToolHandle::DictionaryToMap(const JxStringMap& map) {
@@ -106,11 +92,12 @@ std::shared_ptr<engine::WebRequest> JxToolHandle::Post(const std::string& signKe
     if (url.empty()) throw Qy::ArgumentException("the test-login address is empty", "url");
     postData["sign"] = CreateSignStringWithKey(signKey, postData);
     const std::string body = ObjectToString(postData);
-    engine::Console::Log("createOrderData:" + body);
+    const std::string shown = JxRedactForLog(body);
+    engine::Console::Log("createOrderData:" + shown);
     std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Post(url, body, kPostContentType);
     request->SetTimeout(postTimeoutSeconds);
     request->OnCompleted(
-        [body, onReply = std::move(onReply), onError = std::move(onError)](engine::AsyncOperation& op) {
+        [shown, onReply = std::move(onReply), onError = std::move(onError)](engine::AsyncOperation& op) {
             auto& done = static_cast<engine::WebRequest&>(op);
             if (done.Result() != engine::WebResult::Success) {
                 if (onError) onError(done.Error().empty() ? "request failed" : done.Error());
@@ -118,7 +105,7 @@ std::shared_ptr<engine::WebRequest> JxToolHandle::Post(const std::string& signKe
             }
             const std::string reply = done.Text();
             engine::Console::Log("responseString:" + JxRedactForLog(reply));
-            engine::Console::Log("responseString post:" + body);
+            engine::Console::Log("responseString post:" + shown);
             if (onReply) onReply(reply);
         });
     request->Send();

@@ -59,8 +59,8 @@ public:
                                              ReplyCallback onReply, ErrorCallback onError) const;
 };
 
-// A login text or reply for a log line: a JSON text with every token replaced by its length, any
-// other text by its length alone. Login texts carry the player's token.
+// A login text, request or reply for a log line: JSON with the value of every key not known to be
+// safe replaced by "***", any other text by its size alone. Login texts carry the player's token.
 std::string JxRedactForLog(std::string_view text);
 
 }  // namespace Jx::SDK::Interface

@@ -1,7 +1,9 @@
 #include "resources/Loader/Vo/AssetVo.h"
 
 #include <array>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -64,11 +66,30 @@ private:
 
 AssetVo::AssetVo(std::string url) : url(std::move(url)) {
     const std::string lower = engine::ToLowerAscii(this->url);
-    resType = KindOfName(lower);
+    _resType = KindOfName(lower);
     isLua = lower.starts_with("luascript");
 }
 
 float AssetVo::Now() { return engine::Time::RealtimeSinceStartup(); }
+
+void AssetVo::Requeue() {
+    if (_table) _table->Reschedule(*this);
+}
+
+void AssetVo::SetLoadType(::Qy::Loader::LoadType type) {
+    _loadType = type;
+    Requeue();
+}
+
+void AssetVo::SetResType(ResType type) {
+    _resType = type;
+    Requeue();
+}
+
+void AssetVo::SetReleaseTimeAt(float time) {
+    _releaseTime = time;
+    Requeue();
+}
 
 void AssetVo::BindAssetBundle(std::shared_ptr<engine::AssetBundle> bundle) {
     _bundle = std::move(bundle);
@@ -77,12 +98,13 @@ void AssetVo::BindAssetBundle(std::shared_ptr<engine::AssetBundle> bundle) {
 }
 
 void AssetVo::SetReleaseTime() {
-    if (_refCount <= 0) releaseTime = Now() + 10;
+    if (_refCount <= 0) SetReleaseTimeAt(Now() + 10);
 }
 
 void AssetVo::AddCount() {
-    releaseTime = 0;
+    _releaseTime = 0;
     ++_refCount;
+    Requeue();
     // Each dependency walks its own full list again: a bundle reached along several chains counts once per chain,
     // and SubCount walks the same way, so the two stay balanced.
     for (const std::string& name : DependMgr::GetAllDependencies(url)) {
@@ -97,9 +119,10 @@ void AssetVo::SubCount() {
         if (dependency && dependency->_refCount > 0) dependency->SubCount();
     }
     if (_refCount <= 0) {
-        if (releaseTime == 0) releaseTime = Now();
+        if (_releaseTime == 0) _releaseTime = Now();
+        Requeue();
         // What was instantiated lives on without the file; the handle itself stays until swept.
-        if (resType != ResType::LUASCRIPT && isGetIns) Unload(false);
+        if (_resType != ResType::LUASCRIPT && isGetIns) Unload(false);
     }
 }
 
@@ -113,7 +136,7 @@ void AssetVo::CleanRef() {
         if (const std::shared_ptr<AssetVo> dependency = ResPool::GetAsset(name)) dependency->CleanRef();
     }
     _refCount = 0;
-    releaseTime = Now() + 10;
+    SetReleaseTimeAt(Now() + 10);
 }
 
 std::shared_ptr<engine::Asset> AssetVo::MainAsset() {
@@ -282,8 +305,25 @@ engine::Routine AssetVo::LoadAssetRoutine(std::shared_ptr<AssetVo> self, std::st
 }
 
 bool AssetVo::IsTimeOutRelease(float nowTime) const {
-    return LoadType != ::Qy::Loader::LoadType::KEEP && _refCount <= 0 && releaseTime > 0 &&
-           nowTime - releaseTime >= static_cast<float>(GetOutTime());
+    return _loadType != ::Qy::Loader::LoadType::KEEP && _refCount <= 0 && _releaseTime > 0 &&
+           nowTime - _releaseTime >= static_cast<float>(GetOutTime());
+}
+
+float AssetVo::DueTime() const {
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    if (_loadType == ::Qy::Loader::LoadType::KEEP || _refCount > 0 || !(_releaseTime > 0) ||
+        !std::isfinite(_releaseTime)) {
+        return kNever;
+    }
+    // The test subtracts in float, and a rounded difference grows with `now`, so the due moments form one range
+    // from a first float on. releaseTime + out lies within a step or two of that first float; walk to it exactly.
+    float at = _releaseTime + static_cast<float>(GetOutTime());
+    if (IsTimeOutRelease(at)) {
+        for (float earlier; (earlier = std::nextafter(at, -kNever)), IsTimeOutRelease(earlier);) at = earlier;
+    } else {
+        while (at < kNever && !IsTimeOutRelease(at)) at = std::nextafter(at, kNever);
+    }
+    return at;
 }
 
 void AssetVo::Unload(bool isForce) {

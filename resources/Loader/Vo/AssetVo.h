@@ -34,23 +34,33 @@ constexpr engine::AssetKind KindOf() {
 }
 }  // namespace detail
 
+class HandleTable;
+
 // The handle of one loaded bundle, the only form in which other code holds a bundle. Its reference count is shared
 // with the bundle's dependencies (every counted reference also counts on each pooled dependency), so a dependency
 // stays while anything needing it is referenced. "now" is the engine's real time since start-up. Main thread only.
+//
+// What decides when the sweep takes a handle (load type, kind, count, release time) is written through the methods
+// below, which tell the pool holding the handle, so that a sweep looks only at what is due.
 class AssetVo : public std::enable_shared_from_this<AssetVo> {
-public:
-    // Read and written by the loader and the scripts; declared first so the type's name is not yet hidden here.
-    ::Qy::Loader::LoadType LoadType = ::Qy::Loader::LoadType::DEFAULT;
-
-private:
-    // With LoadType, resType and releaseTime, what the pool's sweep reads of every handle: kept together at the
-    // front, in one cache line, so that a sweep of a large pool costs one memory access per handle.
+    // What the sweep and its queue read and write of a handle, together in one cache line at the front, next to the
+    // count block that make_shared puts just before it.
+    ::Qy::Loader::LoadType _loadType = ::Qy::Loader::LoadType::DEFAULT;
+    ResType _resType = ResType::UNKNOWN;
     int32_t _refCount = 0;
+    float _releaseTime = 0;
+    // The pool table whose sweep queue follows this handle and the handle's place there; null when none does.
+    HandleTable* _table = nullptr;
+    uint32_t _slot = 0;
 
 public:
-    ResType resType = ResType::UNKNOWN;
+    ::Qy::Loader::LoadType GetLoadType() const { return _loadType; }
+    void SetLoadType(::Qy::Loader::LoadType type);
+    ResType GetResType() const { return _resType; }
+    void SetResType(ResType type);
     // 0 while referenced; else the moment from which an unreferenced handle's age counts.
-    float releaseTime = 0;
+    float ReleaseTime() const { return _releaseTime; }
+    void SetReleaseTimeAt(float time);
 
     using InstanceCallback = std::function<void(engine::GameObject*)>;
     using AssetCallback = std::function<void(const std::shared_ptr<engine::Asset>&)>;
@@ -113,8 +123,10 @@ public:
     void LoadAssetAsync(std::string_view name, AssetCallback callBack);
 
     bool IsTimeOutRelease(float nowTime) const;
-    int32_t GetOutTime() const { return resType == ResType::MAP ? 3 : 5; }
-    bool IsCanRefClean() const { return _refCount <= 0 && LoadType != ::Qy::Loader::LoadType::KEEP; }
+    // The first real time at which IsTimeOutRelease holds, +infinity when it never will as things stand.
+    float DueTime() const;
+    int32_t GetOutTime() const { return _resType == ResType::MAP ? 3 : 5; }
+    bool IsCanRefClean() const { return _refCount <= 0 && _loadType != ::Qy::Loader::LoadType::KEEP; }
 
     // Closes the bundle file; isForce also destroys what was loaded from it.
     void Unload(bool isForce);
@@ -152,6 +164,11 @@ public:
     }
 
 private:
+    friend class HandleTable;
+
+    // Tells the pool holding this handle that its due time may have moved.
+    void Requeue();
+
     template <class T>
     static AssetCallback Typed(std::function<void(std::shared_ptr<T>)> callBack) {
         return [callBack = std::move(callBack)](const std::shared_ptr<engine::Asset>& asset) {

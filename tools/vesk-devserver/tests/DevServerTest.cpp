@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -13,7 +12,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/socket/WebSocket.h"
@@ -221,14 +219,7 @@ TEST_F(DevServerTest, GameServerEchoesBinaryMessagesAndIsOffUnlessAsked) {
     auto socket = std::make_shared<engine::WebSocket>(server->GameUrl());
     std::vector<std::vector<uint8_t>> heard;
     socket->OnMessage = [&heard](engine::WebSocket*, engine::MessageEventArgs& e) { heard.push_back(e.RawData); };
-    const auto pump = [&h](const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            h.Step(0.0f);
-            std::this_thread::yield();
-        }
-        return done();
-    };
+    const auto pump = [&h](const std::function<bool()>& done) { return h.PumpUntil(done); };
     socket->ConnectAsync();
     ASSERT_TRUE(pump([&] { return socket->ReadyState() == engine::WebSocketState::Open; }));
     const std::vector<uint8_t> heartbeat = {0, 0, 0, 1, 0xFF};

@@ -32,7 +32,7 @@ engine::Routine LoaderAb::LoadRoutine(std::shared_ptr<LoaderVo> loaderVo, Comple
         std::shared_ptr<AssetVo> vo = ResPool::GetAsset(name);
         if (!vo) {
             vo = std::make_shared<AssetVo>(name);
-            vo->LoadType = loaderVo->loadType;
+            vo->SetLoadType(loaderVo->loadType);
             vo->BindAssetBundle(bundle);
             ResPool::SetAsset(vo);
         } else if (vo->IsNil()) {

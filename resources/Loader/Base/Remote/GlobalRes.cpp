@@ -51,6 +51,10 @@ namespace {
 
 int32_t ToVersion(const json& value) {
     if (!value.is_number_integer()) return 0;
+    // Above the signed range a version only reads as the largest one, never wrapped below zero.
+    if (value.is_number_unsigned()) {
+        return static_cast<int32_t>(std::min<uint64_t>(value.get<uint64_t>(), std::numeric_limits<int32_t>::max()));
+    }
     const int64_t v = value.get<int64_t>();
     return static_cast<int32_t>(std::clamp<int64_t>(v, 0, std::numeric_limits<int32_t>::max()));
 }

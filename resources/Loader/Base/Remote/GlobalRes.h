@@ -92,10 +92,13 @@ public:
 
     // The statics as the program starts; for tests.
     static void Reset();
+    // Adds the manifest's entries to remoteResDict and remoteResList (the first of a repeated name wins) and sets
+    // remoteResCount. A text that is not a JSON object adds nothing; an entry that is not an object, or whose name is
+    // not a safe bundle name, is logged and left out. Init reads the shipped manifest through it.
+    static void ParseManifest(const std::string& text);
 
 private:
     static bool RemoteTestOff();
-    static void ParseManifest(const std::string& text);
     static engine::Routine BuildQueue();
     static void RunCallback(Callback& callBack);
 

@@ -50,8 +50,9 @@ bool Md5Matches(const std::string& path, const std::string& expected) {
     if (expected.size() != 32) return false;
     const std::string actual = Md5Util::BuildFileMd5(path);
     if (actual.size() != 32) return false;
-    return std::equal(actual.begin(), actual.end(), expected.begin(),
-                      [](char a, char b) { return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b))); });
+    return std::equal(actual.begin(), actual.end(), expected.begin(), [](char a, char b) {
+        return a == static_cast<char>(std::tolower(static_cast<unsigned char>(b)));
+    });
 }
 
 // Moves the checked body over any older file of the bundle; false (with the reason logged) when it cannot.
@@ -90,19 +91,23 @@ engine::RoutineHandle HttpMassLoader::StartRoutine(engine::Routine routine) {
 }
 
 bool HttpMassLoader::IsSafeName(const std::string& abName) {
-    if (abName.empty() || abName.front() == '/' || abName.find('\\') != std::string::npos) return false;
+    if (abName.empty() || abName.front() == '/' ||
+        abName.find_first_of(std::string_view("\\\0", 2)) != std::string::npos) {
+        return false;
+    }
     size_t start = 0;
     for (;;) {
         const size_t end = abName.find('/', start);
-        const std::string_view part = std::string_view(abName).substr(start, end == std::string::npos ? end : end - start);
+        const std::string_view part =
+            std::string_view(abName).substr(start, end == std::string::npos ? end : end - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (end == std::string::npos) return true;
         start = end + 1;
     }
 }
 
-void HttpMassLoader::Load(const std::string& abName, int32_t priority, DownVo::OnComplete complete,
-                          DownVo::OnFail fail, DownVo::OnProgress onProgress) {
+void HttpMassLoader::Load(const std::string& abName, int32_t priority, DownVo::OnComplete complete, DownVo::OnFail fail,
+                          DownVo::OnProgress onProgress) {
     if (abName.empty()) return;
     if (!HasExtension(abName)) GLog::Error("加载" + abName + "没有后缀名", true);
     if (!IsSafeName(abName)) {

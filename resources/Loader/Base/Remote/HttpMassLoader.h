@@ -51,7 +51,7 @@ public:
     static bool IsNetReachable();
 
     // A bundle name that stays inside the folders it is put under: relative, no "." or ".." part, no empty part, no
-    // backslash.
+    // backslash, no NUL (the file calls would end the path there).
     static bool IsSafeName(const std::string& abName);
 
     // The statics as the program starts: MAX_COUNT idle loaders, nothing waiting. Running downloads are stopped.
