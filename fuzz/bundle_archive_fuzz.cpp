@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,14 +70,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        out.close();
         FUZZ_CHECK(out.good(), "the input file is written");
     }
     const size_t honest = AllocationLimit::ForInflating(size);
     std::string error;
     // Not bounded here: libzip sizes its entry table by the count the end record claims (at most 65,535).
     const std::unique_ptr<engine::BundleArchive> archive = engine::BundleArchive::Open(path, error);
-    ::unlink(path.c_str());
     const auto reference = OpenWithLibzip(data, size);
+    if (!archive != !reference) {
+        // Tells a disagreement of the readers from a file that did not hold the input.
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> held{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        FUZZ_CHECK(held == std::vector<uint8_t>(data, data + size), "the archive's file holds the input");
+    }
+    ::unlink(path.c_str());
     if (!archive) {
         FUZZ_CHECK(!error.empty(), "a refused archive says why");
         FUZZ_CHECK(!reference, "what libzip opens, the bundle archive opens");

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/StackTrace.h"
 #include "foundation/Comlib/Exceptions.h"
 #include "foundation/Comlib/Tools/ByteArray.h"
 #include "fuzz/AllocationLimit.h"
@@ -240,6 +241,10 @@ void StaticCompression(std::span<const uint8_t> raw) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Most programs throw; symbolising each exception's native stack would be nine tenths of the time.
+    static const bool noStacks =
+        (engine::StackTrace::SetProvider([](int32_t) { return std::vector<engine::StackFrame>(); }), true);
+    (void)noStacks;
     FuzzInput in(data, size);
     ByteArray a, b;
     for (int step = 0; step < 64 && !in.Empty(); ++step) {

@@ -37,16 +37,17 @@ cmake --build "$build" -j "${BUILD_JOBS:-$jobs}" --target "${targets[@]}"
 flags=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=256 -print_final_stats=1)
 run() {
     local n=$1 work="$build/fuzz-work/$1" crashes="$build/crashes/$1"
-    rm -rf "$crashes" "$work/tmp"
+    rm -rf "$crashes" "$work/tmp" "$work/failed"
     mkdir -p "$crashes" "$work/corpus" "$work/tmp"
     local seeds=()
     [ -d "fuzz/corpus/$n" ] && seeds=("fuzz/corpus/$n")
     # The first folder takes the new inputs; the seeds are only read.
-    if TMPDIR="$root/$work/tmp" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "$build/fuzz/${n}_fuzz" "${flags[@]}" -artifact_prefix="$crashes/" "$work/corpus" "${seeds[@]}" \
-        >"$work/log" 2>&1; then
+    if TMPDIR="$(cd "$work/tmp" && pwd)" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+        UBSAN_OPTIONS=print_stacktrace=1 "$build/fuzz/${n}_fuzz" "${flags[@]}" -artifact_prefix="$crashes/" \
+        "$work/corpus" "${seeds[@]}" >"$work/log" 2>&1; then
         echo "fuzz: $n ran ${seconds}s, no crash ($(ls "$work/corpus" | wc -l) inputs in $work/corpus)"
     else
+        touch "$work/failed"
         echo "fuzz: $n FAILED, see $work/log"
     fi
 }
@@ -65,7 +66,7 @@ wait
 
 failed=()
 for n in "${names[@]}"; do
-    if [ -n "$(ls -A "$build/crashes/$n" 2>/dev/null)" ] || grep -q "ERROR: libFuzzer\|ERROR: AddressSanitizer\|runtime error\|property broken" "$build/fuzz-work/$n/log"; then
+    if [ -e "$build/fuzz-work/$n/failed" ] || [ -n "$(ls -A "$build/crashes/$n" 2>/dev/null)" ]; then
         failed+=("$n")
     fi
 done

@@ -244,9 +244,11 @@ BundleArchive::Directory BundleArchive::ReadDirectory(size_t size) {
         const uint16_t extraLength = Get16(central + 30);
         const uint16_t commentLength = Get16(central + 32);
         const uint32_t localOffset = Get32(central + 42);
+        // An entry comment is left to libzip too: under the UTF-8 flag it must be valid UTF-8, or libzip
+        // refuses the whole archive.
         if ((flags & kUnplainFlags) != 0 || (method != kStored && method != kDeflated) || nameLength == 0 ||
-            extraLength != 0 || Get16(central + 34) != 0 || packedSize == 0xFFFFFFFF || fullSize == 0xFFFFFFFF ||
-            localOffset == 0xFFFFFFFF) {
+            extraLength != 0 || commentLength != 0 || Get16(central + 34) != 0 || packedSize == 0xFFFFFFFF ||
+            fullSize == 0xFFFFFFFF || localOffset == 0xFFFFFFFF) {
             return Directory::Other;
         }
         const size_t next = at + kCentralSize + nameLength + commentLength;

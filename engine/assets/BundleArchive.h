@@ -15,8 +15,8 @@ namespace engine {
 //
 // An archive up to kMaxInMemoryBytes (every usual bundle) is read whole with one read at open. When
 // it is of the plain form the bundle writer makes (one disk, no zip64, stored or deflated entries,
-// no encryption, data descriptors or extra fields, local headers that agree with the central
-// directory), its directory is read here and its entries inflated with zlib straight from memory:
+// no encryption, data descriptors, extra fields or entry comments, local headers that agree with
+// the central directory), its directory is read here and its entries inflated with zlib straight from memory:
 // no seeks, no file descriptor held while loaded, and none of libzip's per-entry time conversions
 // (each one a stat of the time-zone file). Anything else, and any entry that does not read back
 // cleanly, goes to libzip with its consistency check, so odd or damaged archives are judged and

@@ -90,6 +90,7 @@ TEST(BundleArchive, EveryShapeOfArchiveReadsItsEntriesAlike) {
                                       ZIP_FL_LOCAL | ZIP_FL_CENTRAL);
          },
          {}},
+        {"with an entry comment", [](zip_t* z) { zip_file_set_comment(z, 1, "a note", 6, 0); }, {}},
         {"larger than what is read into memory",
          nullptr,
          {{"assets/big.bin", Noise(BundleArchive::kMaxInMemoryBytes + 1000), true}}},
@@ -154,11 +155,19 @@ TEST(BundleArchive, DamagedEntriesAndFilesFailWithLibzipsWords) {
     EXPECT_FALSE(BundleArchive::Open((dir.Path() / "inconsistent.ab").string(), error));
     EXPECT_FALSE(error.empty());
 
+    // An entry comment that is no UTF-8 under the UTF-8 flag: libzip refuses the archive, and so does the bundle.
+    std::string commented = ReadAll(WriteZip(dir.Path() / "commented.ab", {{"a.txt", text}},
+                                             [](zip_t* z) { zip_file_set_comment(z, 0, "ab", 2, 0); }));
+    const size_t central = commented.find("PK\x01\x02");
+    commented[central + 9] |= 0x08;        // flag bit 11: names and comments are UTF-8
+    commented[central + 46 + 5] = '\xFE';  // the comment's first byte, after the name "a.txt"
+
     struct Case {
         const char* label;
         std::string bytes;
     };
     const Case cases[] = {
+        {"an entry comment that is no UTF-8", commented},
         {"cut short", good.substr(0, good.size() - 10)},
         {"not a zip", "just some text"},
     };
