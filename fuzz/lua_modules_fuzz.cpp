@@ -11,60 +11,48 @@
 #include <string>
 
 #include "engine/lua/LuaRuntime.h"
+#include "engine/testing/ProtoSchema.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {
 
 namespace gpb = google::protobuf;
+using engine::testing::AddProtoEnum;
+using engine::testing::AddProtoField;
 using Field = gpb::FieldDescriptorProto;
 
 std::string Schema() {
-    const auto add = [](gpb::DescriptorProto* message, const char* name, int number, Field::Type type,
-                        Field::Label label = Field::LABEL_OPTIONAL, const char* typeName = nullptr) {
-        Field* field = message->add_field();
-        field->set_name(name);
-        field->set_number(number);
-        field->set_type(type);
-        field->set_label(label);
-        if (typeName != nullptr) field->set_type_name(typeName);
-    };
     gpb::FileDescriptorSet set;
     gpb::FileDescriptorProto* file = set.add_file();
     file->set_name("fz/rec.proto");
     file->set_package("fz");
     file->set_syntax("proto3");
-    gpb::EnumDescriptorProto* kind = file->add_enum_type();
-    kind->set_name("Kind");
-    for (auto [name, number] : {std::pair{"KIND_NONE", 0}, std::pair{"KIND_A", 1}, std::pair{"KIND_B", 2}}) {
-        auto* value = kind->add_value();
-        value->set_name(name);
-        value->set_number(number);
-    }
+    AddProtoEnum(file, "Kind", {{"KIND_NONE", 0}, {"KIND_A", 1}, {"KIND_B", 2}});
     gpb::DescriptorProto* rec = file->add_message_type();
     rec->set_name("Rec");
-    add(rec, "i32", 1, Field::TYPE_INT32);
-    add(rec, "i64", 2, Field::TYPE_INT64);
-    add(rec, "u64", 3, Field::TYPE_UINT64);
-    add(rec, "s32", 4, Field::TYPE_SINT32);
-    add(rec, "text", 5, Field::TYPE_STRING);
-    add(rec, "raw", 6, Field::TYPE_BYTES);
-    add(rec, "d", 7, Field::TYPE_DOUBLE);
-    add(rec, "f", 8, Field::TYPE_FLOAT);
-    add(rec, "flag", 9, Field::TYPE_BOOL);
-    add(rec, "kind", 10, Field::TYPE_ENUM, Field::LABEL_OPTIONAL, ".fz.Kind");
-    add(rec, "list", 11, Field::TYPE_INT32, Field::LABEL_REPEATED);
-    add(rec, "names", 12, Field::TYPE_STRING, Field::LABEL_REPEATED);
-    add(rec, "next", 13, Field::TYPE_MESSAGE, Field::LABEL_OPTIONAL, ".fz.Rec");
-    add(rec, "kids", 14, Field::TYPE_MESSAGE, Field::LABEL_REPEATED, ".fz.Rec");
-    add(rec, "fx32", 15, Field::TYPE_FIXED32);
-    add(rec, "sf64", 16, Field::TYPE_SFIXED64);
-    add(rec, "kinds", 17, Field::TYPE_ENUM, Field::LABEL_REPEATED, ".fz.Kind");
-    add(rec, "counts", 18, Field::TYPE_MESSAGE, Field::LABEL_REPEATED, ".fz.Rec.CountsEntry");
+    AddProtoField(rec, "i32", 1, Field::TYPE_INT32);
+    AddProtoField(rec, "i64", 2, Field::TYPE_INT64);
+    AddProtoField(rec, "u64", 3, Field::TYPE_UINT64);
+    AddProtoField(rec, "s32", 4, Field::TYPE_SINT32);
+    AddProtoField(rec, "text", 5, Field::TYPE_STRING);
+    AddProtoField(rec, "raw", 6, Field::TYPE_BYTES);
+    AddProtoField(rec, "d", 7, Field::TYPE_DOUBLE);
+    AddProtoField(rec, "f", 8, Field::TYPE_FLOAT);
+    AddProtoField(rec, "flag", 9, Field::TYPE_BOOL);
+    AddProtoField(rec, "kind", 10, Field::TYPE_ENUM, Field::LABEL_OPTIONAL, ".fz.Kind");
+    AddProtoField(rec, "list", 11, Field::TYPE_INT32, Field::LABEL_REPEATED);
+    AddProtoField(rec, "names", 12, Field::TYPE_STRING, Field::LABEL_REPEATED);
+    AddProtoField(rec, "next", 13, Field::TYPE_MESSAGE, Field::LABEL_OPTIONAL, ".fz.Rec");
+    AddProtoField(rec, "kids", 14, Field::TYPE_MESSAGE, Field::LABEL_REPEATED, ".fz.Rec");
+    AddProtoField(rec, "fx32", 15, Field::TYPE_FIXED32);
+    AddProtoField(rec, "sf64", 16, Field::TYPE_SFIXED64);
+    AddProtoField(rec, "kinds", 17, Field::TYPE_ENUM, Field::LABEL_REPEATED, ".fz.Kind");
+    AddProtoField(rec, "counts", 18, Field::TYPE_MESSAGE, Field::LABEL_REPEATED, ".fz.Rec.CountsEntry");
     gpb::DescriptorProto* counts = rec->add_nested_type();
     counts->set_name("CountsEntry");
     counts->mutable_options()->set_map_entry(true);
-    add(counts, "key", 1, Field::TYPE_STRING);
-    add(counts, "value", 2, Field::TYPE_INT32);
+    AddProtoField(counts, "key", 1, Field::TYPE_STRING);
+    AddProtoField(counts, "value", 2, Field::TYPE_INT32);
 
     gpb::FileDescriptorProto* legacy = set.add_file();
     legacy->set_name("fz/old.proto");
@@ -72,11 +60,11 @@ std::string Schema() {
     legacy->add_dependency("fz/rec.proto");
     gpb::DescriptorProto* old = legacy->add_message_type();
     old->set_name("Old");
-    add(old, "id", 1, Field::TYPE_INT32, Field::LABEL_REQUIRED);
-    add(old, "note", 2, Field::TYPE_STRING);
-    add(old, "kind", 3, Field::TYPE_ENUM, Field::LABEL_OPTIONAL, ".fz.Kind");
-    add(old, "rec", 4, Field::TYPE_MESSAGE, Field::LABEL_OPTIONAL, ".fz.Rec");
-    add(old, "big", 5, Field::TYPE_UINT32, Field::LABEL_REPEATED);
+    AddProtoField(old, "id", 1, Field::TYPE_INT32, Field::LABEL_REQUIRED);
+    AddProtoField(old, "note", 2, Field::TYPE_STRING);
+    AddProtoField(old, "kind", 3, Field::TYPE_ENUM, Field::LABEL_OPTIONAL, ".fz.Kind");
+    AddProtoField(old, "rec", 4, Field::TYPE_MESSAGE, Field::LABEL_OPTIONAL, ".fz.Rec");
+    AddProtoField(old, "big", 5, Field::TYPE_UINT32, Field::LABEL_REPEATED);
     return set.SerializeAsString();
 }
 

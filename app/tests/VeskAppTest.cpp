@@ -1,9 +1,6 @@
 // vesk run as a child process on a game folder beside the development servers, as `make run` runs it.
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,11 +10,10 @@
 #include <vector>
 
 #include "engine/testing/BundleFixture.h"
+#include "engine/testing/ChildProcess.h"
 #include "engine/testing/TempDir.h"
 #include "foundation/tests/ZipFixture.h"
 #include "tools/vesk-devserver/DevServer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -25,39 +21,10 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 using testing::HasSubstr;
 
-struct Ran {
-    int status = -1;
-    std::string out, err;
-};
+using Ran = engine::testing::ChildRun;
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// stdout and stderr go to files, so neither can fill a pipe while the child runs.
 Ran Vesk(std::vector<std::string> args, const fs::path& folder) {
-    const fs::path out = folder / "stdout.txt", err = folder / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    args.insert(args.begin(), VESK_PATH);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    Ran ran;
-    const int spawned = posix_spawn(&pid, VESK_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return ran;
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) ran.status = WEXITSTATUS(status);
-    ran.out = Slurp(out);
-    ran.err = Slurp(err);
-    return ran;
+    return engine::testing::RunChild(VESK_PATH, std::move(args), folder);
 }
 
 // A game folder on the development servers whose scripts' Main.main is the test's: the settings route to the

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "engine/lua/modules/NativeModules.h"
+#include "engine/testing/ProtoSchema.h"
 
 namespace {
 
 namespace gpb = google::protobuf;
+using engine::testing::AddProtoEnum;
+using engine::testing::AddProtoField;
 
 // A bare Lua state with the standard libraries and our native modules, and a few helpers for snippets.
 class LuaModules : public ::testing::Test {
@@ -360,79 +363,58 @@ TEST_F(LuaModules, Lz4RejectsCorruptBlocksAndBadSizes) {
 // game/legacy.proto (proto2) imports game/hero.proto (proto3); the set lists the importer first.
 std::string GameDescriptorSet() {
     using Field = gpb::FieldDescriptorProto;
-    auto add = [](gpb::DescriptorProto* message, const char* name, int number, Field::Type type,
-                  Field::Label label = Field::LABEL_OPTIONAL, const char* typeName = nullptr) {
-        Field* field = message->add_field();
-        field->set_name(name);
-        field->set_number(number);
-        field->set_type(type);
-        field->set_label(label);
-        if (typeName != nullptr) field->set_type_name(typeName);
-    };
     gpb::FileDescriptorSet set;
 
     gpb::FileDescriptorProto* legacy = set.add_file();
     legacy->set_name("game/legacy.proto");
     legacy->set_package("game");
     legacy->add_dependency("game/hero.proto");
-    gpb::EnumDescriptorProto* mode = legacy->add_enum_type();
-    mode->set_name("Mode");
-    for (auto [name, number] : {std::pair{"MODE_A", 1}, std::pair{"MODE_B", 2}}) {
-        auto* value = mode->add_value();
-        value->set_name(name);
-        value->set_number(number);
-    }
+    AddProtoEnum(legacy, "Mode", {{"MODE_A", 1}, {"MODE_B", 2}});
     gpb::DescriptorProto* old = legacy->add_message_type();
     old->set_name("Legacy");
-    add(old, "id", 1, Field::TYPE_INT32, Field::LABEL_REQUIRED);
-    add(old, "mode", 2, Field::TYPE_ENUM, Field::LABEL_OPTIONAL, ".game.Mode");
-    add(old, "item", 3, Field::TYPE_MESSAGE, Field::LABEL_OPTIONAL, ".game.Item");
-    add(old, "note", 4, Field::TYPE_STRING);
+    AddProtoField(old, "id", 1, Field::TYPE_INT32, Field::LABEL_REQUIRED);
+    AddProtoField(old, "mode", 2, Field::TYPE_ENUM, Field::LABEL_OPTIONAL, ".game.Mode");
+    AddProtoField(old, "item", 3, Field::TYPE_MESSAGE, Field::LABEL_OPTIONAL, ".game.Item");
+    AddProtoField(old, "note", 4, Field::TYPE_STRING);
 
     gpb::FileDescriptorProto* hero = set.add_file();
     hero->set_name("game/hero.proto");
     hero->set_package("game");
     hero->set_syntax("proto3");
-    gpb::EnumDescriptorProto* rank = hero->add_enum_type();
-    rank->set_name("Rank");
-    for (auto [name, number] : {std::pair{"RANK_NONE", 0}, std::pair{"RANK_GOLD", 1}, std::pair{"RANK_SILVER", 2}}) {
-        auto* value = rank->add_value();
-        value->set_name(name);
-        value->set_number(number);
-    }
+    AddProtoEnum(hero, "Rank", {{"RANK_NONE", 0}, {"RANK_GOLD", 1}, {"RANK_SILVER", 2}});
     gpb::DescriptorProto* item = hero->add_message_type();
     item->set_name("Item");
-    add(item, "id", 1, Field::TYPE_INT32);
-    add(item, "label", 2, Field::TYPE_STRING);
+    AddProtoField(item, "id", 1, Field::TYPE_INT32);
+    AddProtoField(item, "label", 2, Field::TYPE_STRING);
 
     gpb::DescriptorProto* node = hero->add_message_type();
     node->set_name("Node");
-    add(node, "next", 1, Field::TYPE_MESSAGE, Field::LABEL_OPTIONAL, ".game.Node");
-    add(node, "value", 2, Field::TYPE_INT32);
+    AddProtoField(node, "next", 1, Field::TYPE_MESSAGE, Field::LABEL_OPTIONAL, ".game.Node");
+    AddProtoField(node, "value", 2, Field::TYPE_INT32);
 
     gpb::DescriptorProto* h = hero->add_message_type();
     h->set_name("Hero");
-    add(h, "level", 1, Field::TYPE_INT32);
-    add(h, "exp", 2, Field::TYPE_INT64);
-    add(h, "name", 3, Field::TYPE_STRING);
-    add(h, "avatar", 4, Field::TYPE_BYTES);
-    add(h, "skills", 5, Field::TYPE_INT32, Field::LABEL_REPEATED);
-    add(h, "weapon", 6, Field::TYPE_MESSAGE, Field::LABEL_OPTIONAL, ".game.Item");
-    add(h, "bag", 7, Field::TYPE_MESSAGE, Field::LABEL_REPEATED, ".game.Item");
-    add(h, "rank", 8, Field::TYPE_ENUM, Field::LABEL_OPTIONAL, ".game.Rank");
-    add(h, "stats", 9, Field::TYPE_MESSAGE, Field::LABEL_REPEATED, ".game.Hero.StatsEntry");
-    add(h, "guid", 10, Field::TYPE_UINT64);
-    add(h, "speed", 11, Field::TYPE_DOUBLE);
-    add(h, "scale", 12, Field::TYPE_FLOAT);
-    add(h, "alive", 13, Field::TYPE_BOOL);
-    add(h, "delta", 14, Field::TYPE_SINT32);
-    add(h, "titles", 15, Field::TYPE_STRING, Field::LABEL_REPEATED);
-    add(h, "ranks", 16, Field::TYPE_ENUM, Field::LABEL_REPEATED, ".game.Rank");
+    AddProtoField(h, "level", 1, Field::TYPE_INT32);
+    AddProtoField(h, "exp", 2, Field::TYPE_INT64);
+    AddProtoField(h, "name", 3, Field::TYPE_STRING);
+    AddProtoField(h, "avatar", 4, Field::TYPE_BYTES);
+    AddProtoField(h, "skills", 5, Field::TYPE_INT32, Field::LABEL_REPEATED);
+    AddProtoField(h, "weapon", 6, Field::TYPE_MESSAGE, Field::LABEL_OPTIONAL, ".game.Item");
+    AddProtoField(h, "bag", 7, Field::TYPE_MESSAGE, Field::LABEL_REPEATED, ".game.Item");
+    AddProtoField(h, "rank", 8, Field::TYPE_ENUM, Field::LABEL_OPTIONAL, ".game.Rank");
+    AddProtoField(h, "stats", 9, Field::TYPE_MESSAGE, Field::LABEL_REPEATED, ".game.Hero.StatsEntry");
+    AddProtoField(h, "guid", 10, Field::TYPE_UINT64);
+    AddProtoField(h, "speed", 11, Field::TYPE_DOUBLE);
+    AddProtoField(h, "scale", 12, Field::TYPE_FLOAT);
+    AddProtoField(h, "alive", 13, Field::TYPE_BOOL);
+    AddProtoField(h, "delta", 14, Field::TYPE_SINT32);
+    AddProtoField(h, "titles", 15, Field::TYPE_STRING, Field::LABEL_REPEATED);
+    AddProtoField(h, "ranks", 16, Field::TYPE_ENUM, Field::LABEL_REPEATED, ".game.Rank");
     gpb::DescriptorProto* stats = h->add_nested_type();
     stats->set_name("StatsEntry");
     stats->mutable_options()->set_map_entry(true);
-    add(stats, "key", 1, Field::TYPE_STRING);
-    add(stats, "value", 2, Field::TYPE_INT32);
+    AddProtoField(stats, "key", 1, Field::TYPE_STRING);
+    AddProtoField(stats, "value", 2, Field::TYPE_INT32);
 
     return set.SerializeAsString();
 }

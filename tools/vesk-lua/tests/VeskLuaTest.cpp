@@ -1,9 +1,6 @@
 // vesk-lua run as a child process on scripts written here: what a game developer meets first.
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,11 +11,10 @@
 
 #include "boot/Entry/EntryHooks.h"
 #include "engine/reflect/Registry.h"
+#include "engine/testing/ChildProcess.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/HttpServer.h"
 #include "engine/testing/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -26,49 +22,17 @@ namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::Not;
 
-struct Ran {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Ran = engine::testing::ChildRun;
+using engine::testing::RunChild;
 
 void Write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// Runs the program with the arguments; stdout and stderr go to files, so neither can fill a pipe.
-Ran Spawn(const std::string& program, std::vector<std::string> args, const fs::path& folder) {
-    const fs::path out = folder / "stdout.txt", err = folder / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    Ran ran;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return ran;
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) ran.status = WEXITSTATUS(status);
-    ran.out = Slurp(out);
-    ran.err = Slurp(err);
-    return ran;
-}
-
 class VeskLua : public testing::Test {
 protected:
-    Ran Lua(std::vector<std::string> args) { return Spawn(VESK_LUA_PATH, std::move(args), dir.Path()); }
+    Ran Lua(std::vector<std::string> args) { return RunChild(VESK_LUA_PATH, std::move(args), dir.Path()); }
     // Writes the script and runs it with the arguments after it.
     Ran Script(const std::string& source, std::vector<std::string> before = {}, std::vector<std::string> after = {}) {
         const fs::path file = dir.Path() / "main.lua";
@@ -94,7 +58,7 @@ TEST_F(VeskLua, ScriptLoadsAnAssetFromTheGamesBundleAndGetsAnHttpReply) {
     Write(sources / "UI/Hello/deps.json", R"(["common"])");
     Write(sources / "UI/Hello/greeting.txt", "hello from a bundle");
     const Ran built =
-        Spawn(BUNDLETOOL_PATH, {"build", sources.string(), (game / "StreamingAssets").string()}, dir.Path());
+        RunChild(BUNDLETOOL_PATH, {"build", sources.string(), (game / "StreamingAssets").string()}, dir.Path());
     ASSERT_EQ(built.status, 0) << built.out << built.err;
 
     engine::testing::HttpServer server;
