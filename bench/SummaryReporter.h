@@ -1,9 +1,10 @@
 #pragma once
-// A console reporter that also keeps each benchmark's fastest time, so a program can print its
-// figures and ratios, measured in the same run, after the table.
+// A console reporter that also keeps each benchmark's times, so a program can print its figures and
+// ratios, measured in the same run, after the table.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -25,13 +26,45 @@ public:
         return it == _best.end() ? 0 : it->second;
     }
 
+    // Median adjusted real time over the repetitions; 0 when it did not run. Shown only
+    // aggregates (--benchmark_report_aggregates_only), the reporter takes the median they give.
+    double Median(const std::string& name) const {
+        if (const auto it = _medians.find(name); it != _medians.end()) return it->second;
+        const auto it = _times.find(name);
+        if (it == _times.end() || it->second.empty()) return 0;
+        std::vector<double> times = it->second;
+        std::sort(times.begin(), times.end());
+        const size_t n = times.size();
+        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    }
+
+    // Median of a user counter over the repetitions, taken as Median takes the times; 0 when it did not run.
+    double MedianCounter(const std::string& name, const std::string& counter) const {
+        const std::string key = name + "\n" + counter;
+        if (const auto it = _counterMedians.find(key); it != _counterMedians.end()) return it->second;
+        const auto it = _counters.find(key);
+        if (it == _counters.end() || it->second.empty()) return 0;
+        std::vector<double> values = it->second;
+        std::sort(values.begin(), values.end());
+        const size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            if (run.error_occurred) continue;
             const std::string name =
                 run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             const double time = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name != "median") continue;
+                _medians[name] = time;
+                for (const auto& [counter, value] : run.counters) _counterMedians[name + "\n" + counter] = value;
+                continue;
+            }
+            _times[name].push_back(time);
+            for (const auto& [counter, value] : run.counters) _counters[name + "\n" + counter].push_back(value);
             auto [it, fresh] = _best.emplace(name, time);
             if (!fresh && time < it->second) it->second = time;
         }
@@ -44,6 +77,11 @@ public:
 
 private:
     std::map<std::string, double> _best;
+    std::map<std::string, double> _medians;
+    std::map<std::string, std::vector<double>> _times;
+    // By benchmark name and counter name.
+    std::map<std::string, double> _counterMedians;
+    std::map<std::string, std::vector<double>> _counters;
     std::vector<Summary> _summaries;
 };
 
