@@ -38,6 +38,18 @@ public:
         return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
     }
 
+    // Median of a user counter over the repetitions, taken as Median takes the times; 0 when it did not run.
+    double MedianCounter(const std::string& name, const std::string& counter) const {
+        const std::string key = name + "\n" + counter;
+        if (const auto it = _counterMedians.find(key); it != _counterMedians.end()) return it->second;
+        const auto it = _counters.find(key);
+        if (it == _counters.end() || it->second.empty()) return 0;
+        std::vector<double> values = it->second;
+        std::sort(values.begin(), values.end());
+        const size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -46,10 +58,13 @@ public:
                 run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             const double time = run.GetAdjustedRealTime();
             if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median") _medians[name] = time;
+                if (run.aggregate_name != "median") continue;
+                _medians[name] = time;
+                for (const auto& [counter, value] : run.counters) _counterMedians[name + "\n" + counter] = value;
                 continue;
             }
             _times[name].push_back(time);
+            for (const auto& [counter, value] : run.counters) _counters[name + "\n" + counter].push_back(value);
             auto [it, fresh] = _best.emplace(name, time);
             if (!fresh && time < it->second) it->second = time;
         }
@@ -64,6 +79,9 @@ private:
     std::map<std::string, double> _best;
     std::map<std::string, double> _medians;
     std::map<std::string, std::vector<double>> _times;
+    // By benchmark name and counter name.
+    std::map<std::string, double> _counterMedians;
+    std::map<std::string, std::vector<double>> _counters;
     std::vector<Summary> _summaries;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/socket/WebSocket.h"
 
+#include <poll.h>
+
 #include <atomic>
 #include <cctype>
 #include <charconv>
@@ -147,5 +149,15 @@ void WebSocket::SendAsync(const uint8_t* data, size_t length) {
 }
 
 size_t WebSocket::BufferedAmount() const { return _session ? _session->Buffered() : 0; }
+
+size_t WebSocket::AvailableBytes() const { return _session ? _session->Available() : 0; }
+
+bool WebSocket::WaitForIo(std::chrono::milliseconds cap, bool orWritable) const {
+    if (!_session) return false;
+    const int fd = _session->NativeHandle();
+    if (fd < 0) return false;
+    pollfd watched{fd, static_cast<short>(orWritable ? POLLIN | POLLOUT : POLLIN), 0};
+    return ::poll(&watched, 1, static_cast<int>(cap.count())) > 0;
+}
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,8 +17,8 @@ class WebSocketSession;
 }
 
 // A WebSocket client ("ws://host:port/path" or "wss://..."), always held by std::shared_ptr.
-// Connect, close and send start work and return at once; the work advances when the engine's
-// WebSocketManager polls in its Update, and every event is raised there, on the main thread.
+// Connect, close and send start work and return at once; the work advances when the engine polls
+// its sockets in the Pump phase, and every event is raised there, on the main thread.
 // A closed socket may connect again; each connection is fresh. Main thread only.
 //
 // "wss" verifies the server's certificate and host name against the system's trust store and
@@ -56,6 +57,13 @@ public:
 
     // Bytes queued and not yet written.
     size_t BufferedAmount() const;
+
+    // For tests and benchmarks that wait between frames, never for frames, which must not block.
+    // Bytes arrived on the connection and not yet read by it (TLS records whole); 0 without one.
+    size_t AvailableBytes() const;
+    // Blocks until bytes arrive to read (with orWritable, or the connection has room to write), or
+    // the cap passes; false on the cap or without a connection.
+    bool WaitForIo(std::chrono::milliseconds cap, bool orWritable = false) const;
 
     // One handler per event; setting one replaces the previous.
     OpenHandler OnOpen;

@@ -47,6 +47,9 @@ public:
     void Close();
     size_t Buffered() const { return _buffered; }
     bool Finished() const { return _finished; }
+    // The TCP socket's unread bytes and descriptor (-1 when it is not open).
+    virtual size_t Available() = 0;
+    virtual int NativeHandle() = 0;
 
     // Teardown in two steps: Abort closes the transport and silences every event; once the
     // io_context has run the aborted handlers, Release destroys the Asio objects.

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/socket/SocketError.h"
 #include "engine/socket/WebSocketIo.h"
 
@@ -74,13 +73,12 @@ void WebSocketIo::Shutdown() {
 
 }  // namespace detail
 
-void WebSocketManager::Update() {
-    if (Engine* engine = Engine::Current()) WebSocketService::Of(*engine).Poll();
+WebSocketService::WebSocketService(Engine& engine) : _engine(engine), _io(std::make_unique<detail::WebSocketIo>()) {}
+
+WebSocketService::~WebSocketService() {
+    if (_pollHook) _engine.RemoveFrameHook(_pollHook);
+    _io->Shutdown();
 }
-
-WebSocketService::WebSocketService(Engine&) : _io(std::make_unique<detail::WebSocketIo>()) {}
-
-WebSocketService::~WebSocketService() { _io->Shutdown(); }
 
 WebSocketService& WebSocketService::Of(Engine& engine) { return engine.Service<WebSocketService>(); }
 
@@ -95,15 +93,8 @@ size_t WebSocketService::LiveCount() const { return _io->LiveCount(); }
 
 detail::WebSocketIo& WebSocketService::Io() {
     if (_io->shutDown) throw SocketException(SocketError::NotConnected, "the engine's WebSockets have shut down");
-    EnsureManager();
+    if (!_pollHook) _pollHook = _engine.AddFrameHook(FramePhase::Pump, [this] { Poll(); });
     return *_io;
-}
-
-void WebSocketService::EnsureManager() {
-    if (_manager) return;
-    GameObject* host = GameObject::Create("WebSocketManager");
-    host->SetKeepAcrossScenes(true);
-    _manager = host->AddComponent<WebSocketManager>();
 }
 
 }  // namespace engine

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
-
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -15,17 +13,11 @@ namespace detail {
 struct WebSocketIo;
 }
 
-// The per-frame step of the engine's WebSockets: polls their I/O in its Update, where every
-// socket event is raised. The service puts it on a hidden object kept across scenes when a socket
-// connects; nothing else needs to add it.
-class WebSocketManager final : public Component {
-public:
-    void Update() override;
-};
-
-// The engine's WebSocket I/O (made on first use, Of): the io_context its manager polls, the TLS
-// settings and the live connections. Nothing runs on a thread of its own; connections still live
-// when it goes at quit are dropped without further events. Main thread only.
+// The engine's WebSocket I/O (made on first use, Of): the io_context, the TLS settings and the live
+// connections. From the first connect on, the io_context is polled in the engine's Pump phase, so
+// every socket event is raised there, ahead of Update: what a handler posts to the main thread is
+// seen by that frame's Update. Nothing runs on a thread of its own; connections still live when it
+// goes at quit are dropped without further events. Main thread only.
 class WebSocketService {
 public:
     explicit WebSocketService(Engine& engine);
@@ -44,15 +36,14 @@ public:
     // Connections connecting, open or closing.
     size_t LiveCount() const;
 
-    // For sockets: the I/O, with the manager in place to poll it.
+    // For sockets: the I/O, with its Pump hook in place.
     detail::WebSocketIo& Io();
 
 private:
-    void EnsureManager();
-
+    Engine& _engine;
     std::string _trustedCaFile;
     std::unique_ptr<detail::WebSocketIo> _io;
-    Ref<WebSocketManager> _manager;
+    int32_t _pollHook = 0;  // 0 until the first connect
 };
 
 }  // namespace engine

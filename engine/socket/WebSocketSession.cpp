@@ -101,6 +101,19 @@ public:
         _resolver.reset();
     }
 
+    size_t Available() override {
+        if (!_ws) return 0;
+        error_code ec;
+        const size_t bytes = beast::get_lowest_layer(*_ws).socket().available(ec);
+        return ec ? 0 : bytes;
+    }
+
+    int NativeHandle() override {
+        if (!_ws) return -1;
+        auto& socket = beast::get_lowest_layer(*_ws).socket();
+        return socket.is_open() ? socket.native_handle() : -1;
+    }
+
 protected:
     void CloseTransport() override {
         if (_resolver) _resolver->cancel();

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/socket/WebSocket.h"
@@ -174,6 +175,38 @@ TEST_F(WebSocketTest, OpensEchoesWholeMessagesInOrderAndClosesCleanly) {
     EXPECT_EQ(heard.closes.size(), 1u);
 }
 
+// Records each Update in the log the socket's handlers write to.
+struct UpdateMark : engine::Component {
+    std::vector<std::string>* log = nullptr;
+    void Update() override { log->push_back("update"); }
+};
+
+TEST_F(WebSocketTest, EventsAreRaisedInThePumpPhaseAheadOfUpdate) {
+    std::vector<std::string> log;
+    engine::GameObject::Create("Mark")->AddComponent<UpdateMark>()->log = &log;
+    auto socket = std::make_shared<WebSocket>(server.Url());
+    socket->OnOpen = [&](WebSocket*, const engine::OpenEventArgs&) { log.push_back("open"); };
+    socket->OnMessage = [&](WebSocket*, MessageEventArgs&) { log.push_back("message"); };
+    socket->ConnectAsync();
+    ASSERT_TRUE(Pump([&] { return socket->ReadyState() == WebSocketState::Open; }));
+    EXPECT_EQ(socket->AvailableBytes(), 0u);
+
+    for (const size_t size : {size_t{3}, size_t{200}}) {
+        SCOPED_TRACE(size);
+        const size_t echoed = server.EchoCount();
+        socket->SendAsync(Pattern(size), static_cast<int32_t>(size));
+        // Without a frame: the echo written by the server and all on the socket (an unmasked frame).
+        ASSERT_TRUE(server.WaitUntil([&] { return server.EchoCount() == echoed + 1; }));
+        const size_t frameBytes = size + (size < 126 ? 2 : 4);
+        while (socket->AvailableBytes() < frameBytes) ASSERT_TRUE(socket->WaitForIo(engine::testing::kWallClockCap));
+        EXPECT_EQ(socket->AvailableBytes(), frameBytes);
+        log.clear();
+        h.Step(0.0f);
+        EXPECT_EQ(log, (std::vector<std::string>{"message", "update"}));
+        EXPECT_EQ(socket->AvailableBytes(), 0u);
+    }
+}
+
 TEST_F(WebSocketTest, ServerCloseCarriesItsCodeAndReasonAndTheSocketConnectsAgain) {
     Heard heard;
     auto socket = Listen(server.Url(), heard);
@@ -273,7 +306,7 @@ TEST_F(WebSocketTest, QuitDropsLiveConnectionsWithoutEvents) {
     auto socket = Listen(server.Url(), heard);
     socket->ConnectAsync();
     ASSERT_TRUE(Pump([&] { return socket->ReadyState() == WebSocketState::Open; }));
-    ASSERT_NE(engine::GameObject::Find("WebSocketManager"), nullptr);
+    ASSERT_EQ(engine::WebSocketService::Of(h.GetEngine()).LiveCount(), 1u);
     socket->SendAsync(Pattern(1 << 16), 1 << 16);
     const size_t eventsBefore = heard.events.size();
     h.Restart();

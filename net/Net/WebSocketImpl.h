@@ -31,6 +31,8 @@ public:
     static void Reset();
 
 private:
+    friend struct WebSocketImplProbe;
+
     static void OnOpen(engine::WebSocket* sender, const engine::OpenEventArgs& e);
     static void OnMessage(engine::WebSocket* sender, engine::MessageEventArgs& e);
     static void OnClose(engine::WebSocket* sender, const engine::CloseEventArgs& e);

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
+#include "engine/socket/WebSocket.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/WsServer.h"
 #include "foundation/Comlib/GLog.h"
@@ -19,7 +20,7 @@
 
 namespace nettest {
 
-// The entry object's part: it ticks the scheduler each frame, before the sockets' manager polls.
+// The entry object's part: it ticks the scheduler each frame, in Update, after the sockets' I/O phase.
 struct SocketTicker : engine::Component {
     void Update() override { Qy::LoopManager::Loop(); }
 };
@@ -40,6 +41,17 @@ protected:
 
     // Steps frames without advancing engine time until the condition holds (the wall clock is the cap).
     bool Pump(const std::function<bool()>& condition) { return h.PumpUntil(condition); }
+
+    // Waits without a frame until the socket holds at least bytes unread (the wall clock is the cap).
+    static bool WaitUnread(const engine::WebSocket& socket, size_t bytes) {
+        const auto deadline = std::chrono::steady_clock::now() + engine::testing::kWallClockCap;
+        while (socket.AvailableBytes() < bytes) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !socket.WaitForIo(left)) return false;
+        }
+        return true;
+    }
 
     // How many console lines hold the text.
     size_t ConsoleCount(std::string_view text) {

@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "engine/lua/LuaRuntime.h"
 #include "engine/reflect/CoreTypes.h"
 #include "engine/reflect/Registry.h"
+#include "engine/socket/WebSocket.h"
 #include "engine/socket/WebSocketManager.h"
 #include "engine/testing/ScriptRuntime.h"
 #include "foundation/Comlib/Exceptions.h"
@@ -209,6 +212,55 @@ TEST_F(VeskTcpTest, EchoesBinaryMessagesByteForByteAndTheHeartbeat) {
     EXPECT_EQ(ConsoleCount("socket send fail: "), 1u);
 }
 
+// The bytes of an unmasked frame of the server's carrying size bytes.
+size_t ServerFrameBytes(size_t size) { return size + (size < 126 ? 2 : size < 65536 ? 4 : 10); }
+
+TEST_F(VeskTcpTest, AReplyReadInAFrameReachesTheScriptsInThatFrame) {
+    ConnectToServer(server);
+    const std::shared_ptr<engine::WebSocket> socket = VeskTcp::webSocket;
+    // Ping-pong as the scripts play it: each echo is answered from the read callback, at the tick. Each
+    // message leaves in one write, at the send, so the server echoes it while no frame runs.
+    const size_t sizes[] = {1, 64, 5000};
+    VeskTcp::InitFuncs(
+        [&](const ByteArrayPtr& message) {
+            messages.push_back(message);
+            if (messages.size() < std::size(sizes)) VeskTcp::Send(Pattern(sizes[messages.size()]));
+        },
+        nullptr);
+    VeskTcp::Send(Pattern(sizes[0]));
+    for (size_t round = 0; round < std::size(sizes); ++round) {
+        SCOPED_TRACE(sizes[round]);
+        // Without a frame: echoed by the server, every byte of it on the client's socket.
+        ASSERT_TRUE(server.WaitUntil([&] { return server.EchoCount() == round + 1; }));
+        ASSERT_TRUE(WaitUnread(*socket, ServerFrameBytes(sizes[round])));
+        const int frame = h.GetEngine().FrameCount();
+        h.Step(0.0f);
+        ASSERT_EQ(h.GetEngine().FrameCount(), frame + 1);
+        ASSERT_EQ(messages.size(), round + 1) << "one frame delivers it";
+        EXPECT_EQ(messages.back()->luaData, Pattern(sizes[round]));
+    }
+}
+
+TEST_F(VeskTcpTest, ABurstArrivesInOrderEachOnceAtMostThirtyATick) {
+    ConnectToServer(server);
+    constexpr size_t kBurst = 100;
+    for (size_t i = 0; i < kBurst; ++i) VeskTcp::Send(Bytes{static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7)});
+    size_t seen = 0;
+    size_t most = 0;
+    ASSERT_TRUE(Pump([&] {
+        most = std::max(most, messages.size() - seen);
+        seen = messages.size();
+        return seen >= kBurst;
+    }));
+    h.Step(0.0f, 3);
+    ASSERT_EQ(messages.size(), kBurst);
+    for (size_t i = 0; i < kBurst; ++i) {
+        EXPECT_EQ(messages[i]->luaData, (Bytes{static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7)})) << i;
+    }
+    EXPECT_LE(most, 30u) << "the scheduler's limit of posted actions per tick";
+    EXPECT_EQ(statuses, Statuses{NetStatus::Connected});
+}
+
 TEST_F(VeskTcpTest, TextIsLoggedAndDroppedAndAnEmptyMessageReportsServerClose) {
     ConnectToServer(server);
     server.SendText("not for scripts");
@@ -230,14 +282,21 @@ TEST_F(VeskTcpTest, EventsOfAnOlderSocketAreDroppedWithTheirLine) {
     ConnectToServer(server);
     const int32_t older = VeskTcp::webSocket->InstanceId();
     // The echo waits, unread, on the older socket when the next Connect replaces it.
+    const std::shared_ptr<engine::WebSocket> olderSocket = VeskTcp::webSocket;
     VeskTcp::Send(Bytes{4, 5, 6});
     ASSERT_TRUE(server.WaitUntil([&] { return server.EchoCount() == 1; }));
+    ASSERT_TRUE(WaitUnread(*olderSocket, ServerFrameBytes(3)));
     VeskTcp::Connect("127.0.0.1", server.Port(), std::nullopt);
     const int32_t current = VeskTcp::webSocket->InstanceId();
     ASSERT_NE(older, current);
     const std::string dropped = fmt::format(
         "ReceiveCallBack回调的数据包来源不是同个socket:cur socketInsID: {0}, src socketInsID: {1}", current, older);
-    ASSERT_TRUE(Pump([&] { return statuses.size() == 2 && ConsoleCount(dropped) == 1; }));
+    // Read in the next frame's I/O phase and dropped there; the line is written by that frame's tick.
+    h.Step(0.0f);
+    EXPECT_EQ(ConsoleCount(dropped), 1u);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_TRUE(Pump([&] { return statuses.size() == 2; }));
+    EXPECT_EQ(ConsoleCount(dropped), 1u);
     EXPECT_EQ(statuses, (Statuses{NetStatus::Connected, NetStatus::Connected}));
     ASSERT_TRUE(Pump([&] { return ConsoleCount("OnCloseCallBack回调的数据包来源不是同个socket") == 1; }));
     EXPECT_TRUE(messages.empty());

@@ -17,9 +17,17 @@
 #include "net/Net/WebSocketImpl.h"
 #include "net/tests/SocketWorld.h"
 
+namespace Assets::Scripts::Net {
+// The current socket, to see what waits on it between frames.
+struct WebSocketImplProbe {
+    static const std::shared_ptr<engine::WebSocket>& Socket() { return WebSocketImpl::_socket; }
+};
+}  // namespace Assets::Scripts::Net
+
 namespace {
 
 using Assets::Scripts::Net::WebSocketImpl;
+using Assets::Scripts::Net::WebSocketImplProbe;
 using engine::testing::WsServer;
 using engine::testing::WsServerOptions;
 using Qy::NetStatus;
@@ -73,7 +81,7 @@ TEST_F(WebSocketImplTest, ConnectsSecurelyAndHandsOnEveryMessage) {
     EXPECT_EQ(heard[1], "data:echo");
     EXPECT_EQ(heard[2], "data:text too");
 
-    // A close from the server: a line and ServerClose, at the tick after the event.
+    // A close from the server: a line and ServerClose, at the tick that follows the event.
     secure.CloseAll(1000, "bye");
     ASSERT_TRUE(Pump([&] { return heard.size() == 4; }));
     EXPECT_EQ(heard[3], "status:ServerClose");
@@ -81,6 +89,18 @@ TEST_F(WebSocketImplTest, ConnectsSecurelyAndHandsOnEveryMessage) {
     WebSocketImpl::Send(Bytes{1});  // not open: nothing goes out
     h.Step(0.0f, 2);
     EXPECT_EQ(heard.size(), 4u);
+}
+
+TEST_F(WebSocketImplTest, AMessageReadInAFrameReachesTheScriptsInThatFrame) {
+    WebSocketImpl::Connect("127.0.0.1", std::to_string(secure.Port()), OnStatus(), OnData());
+    ASSERT_TRUE(Pump([&] { return heard.size() == 1; }));
+    WebSocketImpl::Send(Bytes{'p', 'i', 'n', 'g'});
+    // Without a frame: echoed, and the record on the client's socket (it arrives whole, so more than the
+    // WebSocket frame's 6 bytes means all of it).
+    ASSERT_TRUE(secure.WaitUntil([&] { return secure.EchoCount() == 1; }));
+    ASSERT_TRUE(WaitUnread(*WebSocketImplProbe::Socket(), 7));
+    h.Step(0.0f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"status:Connected", "data:ping"}));
 }
 
 TEST_F(WebSocketImplTest, DataAndTheEmptyMessageReachTheScriptsInArrivalOrder) {
