@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <limits>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -111,6 +111,8 @@ void HandleTable::Unfollow(uint32_t slot) {
 }
 
 void HandleTable::Reschedule(const AssetVo& vo) {
+    // A handle that TakeDue took out and has not handed out yet still names the table, at a place it left.
+    if (vo._slot >= _handles.size() || _handles[vo._slot].get() != &vo) return;
     Entry& entry = _entries[vo._slot];
     const float due = vo.DueTime();
     if (due == entry.due) return;
@@ -246,8 +248,9 @@ void HandleTable::TakeDueByWalk(float now) {
     }
 }
 
-void HandleTable::TakeDue(float now, std::vector<Handle>& out) {
+void HandleTable::TakeDueIntoOut(float now) {
     _taken.clear();
+    _out.clear();
     if (_unfollowed > 0) {
         TakeDueByWalk(now);
     } else if (!_queue.empty() && _queue.front().due <= now) {
@@ -287,16 +290,28 @@ void HandleTable::TakeDue(float now, std::vector<Handle>& out) {
         }
     }
     if (_taken.empty()) return;
-    out.reserve(out.size() + _taken.size());
-    constexpr size_t kAheadTaken = 8;
-    for (size_t i = 0; i < _taken.size(); ++i) {
-        // Each handle is written (it leaves the queue); a large pool's handles are scattered over the heap.
-        if (i + kAheadTaken < _taken.size()) __builtin_prefetch(_handles[_taken[i + kAheadTaken]].get(), 1);
-        const uint32_t slot = _taken[i];
-        Unfollow(slot);
-        out.push_back(std::move(_handles[slot]));
+    _out.reserve(_taken.size());
+    for (const uint32_t slot : _taken) {
+        // Unfollow without touching the handle: TakeDue clears its _table.
+        Entry& entry = _entries[slot];
+        if (entry.followed) {
+            entry.followed = false;
+            if (entry.due != kNever) --_live;
+            entry.due = kNever;
+            ++entry.stamp;
+        } else {
+            --_unfollowed;
+        }
+        _out.push_back(std::move(_handles[slot]));
     }
     SettleTaken();
+}
+
+void HandleTable::DropOut(size_t from) {
+    for (size_t i = from; i < _out.size(); ++i) {
+        if (_out[i] && _out[i]->_table == this) _out[i]->_table = nullptr;
+    }
+    _out.clear();
 }
 
 void HandleTable::Clear() {
@@ -371,22 +386,7 @@ void ResPool::CheckGC() {
     const float now = engine::Time::RealtimeSinceStartup();
     // Taken out first, destroyed after: destroying an unreferenced handle touches no other handle and not the table,
     // so this is the same as taking out and destroying each in turn.
-    std::vector<Handle> expired;
-    pool.TakeDue(now, expired);
-    constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < expired.size(); ++i) {
-        // The handle's lines (its counts just before it, in the same block) and its name's bytes, all written or
-        // freed with it: asked for early and for writing.
-        if (i + kAhead < expired.size()) {
-            const auto ahead = reinterpret_cast<uintptr_t>(expired[i + kAhead].get());
-            for (uintptr_t at = ahead - 64; at < ahead + 3 * 64; at += 64) {
-                __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
-            }
-        }
-        if (i + kAhead / 2 < expired.size()) __builtin_prefetch(expired[i + kAhead / 2]->url.data(), 1);
-        expired[i]->Destroy();
-        expired[i].reset();
-    }
+    pool.TakeDue(now, [](Handle vo) { vo->Destroy(); });
 }
 
 void ResPool::ForceGC() {

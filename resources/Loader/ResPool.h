@@ -46,9 +46,10 @@ public:
     // The handle that was under key, now out of the table; null when there was none.
     Handle Take(std::string_view key);
     bool Remove(std::string_view key) { return Take(key) != nullptr; }
-    // Takes out every entry whose handle is due at `now` (AssetVo::IsTimeOutRelease) and appends the handles to out
-    // in table order.
-    void TakeDue(float now, std::vector<Handle>& out);
+    // Takes out every entry whose handle is due at `now` (AssetVo::IsTimeOutRelease), then hands each handle to
+    // each(Handle), in table order, when the table holds none of them any more.
+    template <class F>
+    void TakeDue(float now, F&& each);
     // Keeps the storage, so a table refilled to its old size allocates nothing.
     void Clear();
 
@@ -118,6 +119,11 @@ private:
     void DropStale();
     // The due places into _taken by a walk of every entry in order, the way of a table that holds a handle twice.
     void TakeDueByWalk(float now);
+    // The due handles moved into _out, in table order, and the table settled without them. Their _table is left for
+    // TakeDue to clear as it hands each out, so that a large sweep reaches each scattered handle once, not twice.
+    void TakeDueIntoOut(float now);
+    // Clears _table of the handles in _out from `from` on, and empties _out.
+    void DropOut(size_t from);
 
     std::vector<Handle> _handles;
     std::vector<Entry> _entries;
@@ -129,9 +135,38 @@ private:
     // The places taken out, reused between sweeps.
     std::vector<uint32_t> _taken;
     std::vector<uint64_t> _marks;
+    std::vector<Handle> _out;
     size_t _count = 0;
     size_t _holes = 0;
 };
+
+template <class F>
+void HandleTable::TakeDue(float now, F&& each) {
+    TakeDueIntoOut(now);
+    // Whatever `each` does, no handle leaves still naming this table.
+    struct Rest {
+        HandleTable& table;
+        size_t next = 0;
+        ~Rest() { table.DropOut(next); }
+    } rest{*this};
+    constexpr size_t kAheadOut = 8;
+    while (rest.next < _out.size()) {
+        const size_t i = rest.next;
+        // The handle's lines (its counts just before it, in the same block) and its name's bytes are written or freed
+        // with it: a large pool's handles are scattered over the heap, so they are asked for early.
+        if (i + kAheadOut < _out.size()) {
+            const auto ahead = reinterpret_cast<uintptr_t>(_out[i + kAheadOut].get());
+            for (uintptr_t at = ahead - 64; at < ahead + 3 * 64; at += 64) {
+                __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+            }
+        }
+        if (i + kAheadOut / 2 < _out.size()) __builtin_prefetch(_out[i + kAheadOut / 2]->url.data(), 1);
+        Handle handle = std::move(_out[i]);
+        handle->_table = nullptr;
+        rest.next = i + 1;
+        each(std::move(handle));
+    }
+}
 
 // Every loaded bundle's handle, keyed by its lower-cased name, in insertion order. A sweep every 10 s (from the
 // scheduler's one-second list) destroys the handles nobody has referenced for long enough; KEEP handles stay for the

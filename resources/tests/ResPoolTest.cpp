@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <string>
 #include <vector>
 
@@ -185,7 +184,7 @@ TEST_F(Pool, ASweepOfALargePoolTakesOnlyTheDueHandles) {
     auto replacement = std::make_shared<AssetVo>(name(61'000));
     replacement->SetReleaseTimeAt(Now() - 6);
     ResPool::pool.Set(name(61'000), replacement);  // the old handle leaves the table, the new one is due
-    all[61'000]->SetReleaseTimeAt(Now() - 60);    // out of the table: nothing of the table's follows it any more
+    all[61'000]->SetReleaseTimeAt(Now() - 60);     // out of the table: nothing of the table's follows it any more
     all[3]->SetReleaseTimeAt(Now() - 5.5f);
 
     ResPool::CheckGC();
@@ -207,6 +206,14 @@ TEST_F(Pool, ASweepOfALargePoolTakesOnlyTheDueHandles) {
 
     // Once the rest come of age they go in one sweep, in pool order; the KEEP one and the referenced one stay.
     h.Step(20.0f);
+    ResPool::CheckGC();
+    EXPECT_EQ(ResPool::GetAssetVoList(), (std::vector<std::shared_ptr<AssetVo>>{all[10], all[20]}));
+
+    // A swept handle is tied to the table no more: stored again, the queue follows it and the next sweep takes it.
+    const size_t queued = ResPool::pool.QueuedCount();
+    ResPool::SetAsset(all[7]);
+    all[7]->SetReleaseTimeAt(Now() - 6);
+    EXPECT_GT(ResPool::pool.QueuedCount(), queued);
     ResPool::CheckGC();
     EXPECT_EQ(ResPool::GetAssetVoList(), (std::vector<std::shared_ptr<AssetVo>>{all[10], all[20]}));
 }
@@ -253,12 +260,18 @@ TEST_F(Pool, TheSweepQueueAgreesWithTheDueTestAndStaysSmall) {
 
 TEST_F(Pool, KindComesFromTheFirstMatchingPrefix) {
     const std::vector<std::pair<std::string, ResType>> cases = {
-        {"UI/Login.ab", ResType::UI},        {"units/hero.ab", ResType::UNIT},
-        {"Effects/fire.ab", ResType::EFFECT}, {"maps/m1.ab", ResType::MAP},
-        {"luascript64/lua.ab", ResType::LUASCRIPT}, {"audio/bgm.ab", ResType::AUDIO},
-        {"json/cfg.ab", ResType::JSON},       {"fonts/main.ab", ResType::FONT},
-        {"shaders/shader.ab", ResType::SHADER}, {"other/x.ab", ResType::OTHER},
-        {"masp/qym/1.ab", ResType::UNKNOWN},  {"", ResType::UNKNOWN},
+        {"UI/Login.ab", ResType::UI},
+        {"units/hero.ab", ResType::UNIT},
+        {"Effects/fire.ab", ResType::EFFECT},
+        {"maps/m1.ab", ResType::MAP},
+        {"luascript64/lua.ab", ResType::LUASCRIPT},
+        {"audio/bgm.ab", ResType::AUDIO},
+        {"json/cfg.ab", ResType::JSON},
+        {"fonts/main.ab", ResType::FONT},
+        {"shaders/shader.ab", ResType::SHADER},
+        {"other/x.ab", ResType::OTHER},
+        {"masp/qym/1.ab", ResType::UNKNOWN},
+        {"", ResType::UNKNOWN},
     };
     for (const auto& [url, kind] : cases) {
         AssetVo vo(url);
@@ -326,7 +339,8 @@ TEST_F(Pool, SweepDestroysEachHandleAtTheFirstSweepPastItsAge) {
 
 TEST_F(Pool, InstantiatedHandleClosesItsFileOnLastReleaseAndStaysUntilSwept) {
     const nlohmann::ordered_json tree = {{"name", "Panel"}};
-    auto bundle = engine::AssetBundle::LoadFromFile(Write(engine::testing::BundleFixture("ui/panel.ab").AddTemplate("Panel", tree)));
+    auto bundle = engine::AssetBundle::LoadFromFile(
+        Write(engine::testing::BundleFixture("ui/panel.ab").AddTemplate("Panel", tree)));
     ASSERT_TRUE(bundle);
     auto vo = std::make_shared<AssetVo>("ui/panel.ab");
     vo->BindAssetBundle(bundle);
@@ -351,7 +365,7 @@ TEST_F(Pool, InstantiatedHandleClosesItsFileOnLastReleaseAndStaysUntilSwept) {
     EXPECT_FALSE(vo->isGetIns);
     EXPECT_TRUE(Pooled("ui/panel.ab"));
     EXPECT_TRUE(engine::Ref<engine::GameObject>(instance));  // instances outlive the file
-    EXPECT_TRUE(vo->GetInstance());  // the cached template still instantiates
+    EXPECT_TRUE(vo->GetInstance());                          // the cached template still instantiates
 }
 
 TEST_F(Pool, ReloadClearKeepsKeepHandlesAndClearAllEmptiesThePool) {
