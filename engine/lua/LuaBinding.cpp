@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/lua/LuaCore.h"
 #include "engine/lua/LuaProtect.h"
@@ -90,23 +92,45 @@ const Signature* Choose(const std::vector<const Signature*>& overloads, const Lu
     return chosen;
 }
 
-// The arguments of a number-way call as doubles; false when one is not plainly what its parameter
-// takes (the general way then converts it or names it in its error): a bool must be a boolean, an
-// integer past 2^53 may be text that holds more digits than a double.
+// Argument `i` (at `slot`) of a number-way call as a double; false when it is not plainly what its
+// parameter takes (the general way then converts it or names it in its error): a bool must be a
+// boolean, an integer past 2^53 may be text that holds more digits than a double. Numbers and
+// numeric text read as the general way reads them.
+inline bool ReadNumber(lua_State* L, const LuaBinding::MethodGroup& group, int i, int slot, double& out) {
+    if (group.boolParams >> i & 1) {
+        if (lua_type(L, slot) != LUA_TBOOLEAN) return false;
+        out = lua_toboolean(L, slot);
+        return true;
+    }
+    int isNumber = 0;
+    out = lua_tonumberx(L, slot, &isNumber);
+    return isNumber && !((group.integerParams >> i & 1) && !(std::fabs(out) < 9007199254740992.0));
+}
+
 bool ReadNumbers(lua_State* L, const LuaBinding::MethodGroup& group, int first, double* args) {
     for (int i = 0; i < group.arity; ++i) {
-        const int slot = first + i;
-        if (group.boolParams >> i & 1) {
-            if (lua_type(L, slot) != LUA_TBOOLEAN) return false;
-            args[i] = lua_toboolean(L, slot);
-        } else {
-            int isNumber = 0;
-            args[i] = lua_tonumberx(L, slot, &isNumber);
-            if (!isNumber) return false;
-            if ((group.integerParams >> i & 1) && !(std::fabs(args[i]) < 9007199254740992.0)) return false;
-        }
+        if (!ReadNumber(L, group, i, first + i, args[i])) return false;
     }
     return true;
+}
+
+int PushNumberResult(lua_State* L, const LuaBinding::MethodGroup& group, double result) {
+    switch (group.result) {
+        case LuaBinding::MethodGroup::Result::None:
+            return 0;
+        case LuaBinding::MethodGroup::Result::Number:
+            lua_pushnumber(L, result);
+            return 1;
+        case LuaBinding::MethodGroup::Result::Bool:
+            lua_pushboolean(L, result != 0 ? 1 : 0);
+            return 1;
+    }
+    return 0;
+}
+
+[[gnu::cold, gnu::noinline]] void SetMethodError(ErrorBuffer& error, const LuaBinding::MethodGroup& group,
+                                                 const std::exception& e) {
+    error.Set("%s: %s", group.name.c_str(), e.what());
 }
 
 int CallMethodBody(lua_State* L, ErrorBuffer& error) {
@@ -130,18 +154,10 @@ int CallMethodBody(lua_State* L, ErrorBuffer& error) {
             try {
                 result = group.numbers->invokeNumbers(*group.numbers, instance, numbers);
             } catch (const std::exception& e) {
-                return error.Set("%s: %s", group.name.c_str(), e.what());
+                SetMethodError(error, group, e);
+                return 0;
             }
-            switch (group.result) {
-                case LuaBinding::MethodGroup::Result::None:
-                    return 0;
-                case LuaBinding::MethodGroup::Result::Number:
-                    lua_pushnumber(L, result);
-                    return 1;
-                case LuaBinding::MethodGroup::Result::Bool:
-                    lua_pushboolean(L, result != 0 ? 1 : 0);
-                    return 1;
-            }
+            return PushNumberResult(L, group, result);
         }
     }
     LuaCore& core = group.binding->Core();
@@ -162,6 +178,61 @@ int CallMethodBody(lua_State* L, ErrorBuffer& error) {
         return error.Set("%s: %s", group.name.c_str(), e.what());
     }
     return method->hasResult ? 1 : 0;
+}
+
+// The closure of a number-way method of N parameters, N small: the argument count is one check and
+// reading the arguments unrolls. A call that does not fit (another count, a value that is not
+// plainly what its parameter takes, a bad self) goes the general way, which converts or names the
+// fault.
+thread_local ErrorBuffer t_numberCallError;
+
+template <int N, bool IsStatic, size_t... I>
+int CallNumbers(lua_State* L, std::index_sequence<I...>) {
+    const auto& group = *static_cast<const LuaBinding::MethodGroup*>(lua_touserdata(L, lua_upvalueindex(1)));
+    constexpr int first = IsStatic ? 1 : 2;
+    if (lua_gettop(L) != N + first - 1) return Protected<CallMethodBody>(L);
+    void* instance = nullptr;
+    if constexpr (!IsStatic) {
+        const Handle* self = LuaBinding::ToHandle(L, 1);
+        if (!self || self->Dead()) return Protected<CallMethodBody>(L);
+        instance = self->type->Upcast(self->instance, group.numbers->owner);
+        if (!instance) return Protected<CallMethodBody>(L);
+    }
+    double args[N > 0 ? N : 1];
+    if (!(ReadNumber(L, group, I, first + static_cast<int>(I), args[I]) && ...)) return Protected<CallMethodBody>(L);
+    double result = 0;
+    bool failed = false;
+    {
+        const NativeFrame frame;
+        try {
+            result = group.numbers->invokeNumbers(*group.numbers, instance, args);
+        } catch (const std::exception& e) {
+            // Kept off this frame, which the happy path wants small; nothing runs between here and
+            // the raise that could overwrite it.
+            SetMethodError(t_numberCallError, group, e);
+            failed = true;
+        }
+    }
+    if (failed) return RaiseError(L, t_numberCallError);
+    return PushNumberResult(L, group, result);
+}
+
+template <int N, bool IsStatic>
+int CallNumbers(lua_State* L) {
+    return CallNumbers<N, IsStatic>(L, std::make_index_sequence<N>{});
+}
+
+constexpr int kMaxUnrolledArgs = 4;
+
+// The closure for a group: a number-way one for few arguments, else the general one.
+lua_CFunction MethodFunction(const LuaBinding::MethodGroup& group) {
+    if (!group.numbers || group.arity > kMaxUnrolledArgs) return Protected<CallMethodBody>;
+    static constexpr lua_CFunction kStatic[] = {CallNumbers<0, true>, CallNumbers<1, true>, CallNumbers<2, true>,
+                                                CallNumbers<3, true>, CallNumbers<4, true>};
+    static constexpr lua_CFunction kInstance[] = {CallNumbers<0, false>, CallNumbers<1, false>, CallNumbers<2, false>,
+                                                  CallNumbers<3, false>, CallNumbers<4, false>};
+    static_assert(std::size(kStatic) == kMaxUnrolledArgs + 1 && std::size(kInstance) == kMaxUnrolledArgs + 1);
+    return group.isStatic ? kStatic[group.arity] : kInstance[group.arity];
 }
 
 int ConstructBody(lua_State* L, ErrorBuffer& error) {
@@ -465,7 +536,7 @@ LuaBinding::MethodGroup* LuaBinding::MakeGroup(const TypeInfo& type, const std::
 
 void LuaBinding::PushGroup(lua_State* L, MethodGroup* group) {
     lua_pushlightuserdata(L, group);
-    lua_pushcclosure(L, Protected<CallMethodBody>, 1);
+    lua_pushcclosure(L, MethodFunction(*group), 1);
 }
 
 void LuaBinding::BindClass(lua_State* L, const TypeInfo& type) {

@@ -38,6 +38,14 @@ struct ErrorBuffer {
     }
 };
 
+// Raises the failure in `error` as a Lua error with the caller's position.
+[[gnu::cold, gnu::noinline]] inline int RaiseError(lua_State* L, const ErrorBuffer& error) {
+    luaL_where(L, 1);
+    lua_pushstring(L, error.text);
+    lua_concat(L, 2);
+    return lua_error(L);
+}
+
 // A lua_CFunction running `Body`; a failure becomes a Lua error with the caller's position.
 template <int (*Body)(lua_State*, ErrorBuffer&)>
 int Protected(lua_State* L) {
@@ -48,10 +56,7 @@ int Protected(lua_State* L) {
         results = Body(L, error);
     }
     if (!error.failed) return results;
-    luaL_where(L, 1);
-    lua_pushstring(L, error.text);
-    lua_concat(L, 2);
-    return lua_error(L);
+    return RaiseError(L, error);
 }
 
 }  // namespace engine::lua::detail
