@@ -32,7 +32,7 @@ struct AssetBundle::LoadedSet {
     }
 
     std::shared_ptr<AssetBundle> Find(std::string_view name) const {
-        const auto it = byName.find(ToLowerAscii(name));
+        const auto it = byName.find(LowerAsciiView(name, scratch));
         return it == byName.end() ? nullptr : it->second->shared_from_this();
     }
     void Add(const std::shared_ptr<AssetBundle>& bundle) {
@@ -50,8 +50,14 @@ struct AssetBundle::LoadedSet {
     }
 
     std::vector<std::shared_ptr<AssetBundle>> bundles;
+    // Looked up by std::string_view, so that a lookup makes no key.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
     // By lower-cased name, so that an open does not walk every loaded bundle.
-    std::unordered_map<std::string, AssetBundle*> byName;
+    std::unordered_map<std::string, AssetBundle*, NameHash, std::equal_to<>> byName;
+    mutable std::string scratch;
 };
 
 int32_t AssetBundle::AsyncFrames() { return s_asyncFrames; }

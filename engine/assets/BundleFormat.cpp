@@ -170,6 +170,17 @@ std::string ToLowerAscii(std::string_view text) {
     return out;
 }
 
+std::string_view LowerAsciiView(std::string_view text, std::string& scratch) {
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto first = std::find_if(text.begin(), text.end(), upper);
+    if (first == text.end()) return text;
+    scratch.assign(text);
+    for (auto it = scratch.begin() + (first - text.begin()); it != scratch.end(); ++it) {
+        if (upper(*it)) *it = static_cast<char>(*it - 'A' + 'a');
+    }
+    return scratch;
+}
+
 bool detail::ReadPlainBundleIndex(std::string_view text, BundleIndex& out) { return PlainIndexReader(text).Read(out); }
 
 bool ParseBundleIndex(std::string_view text, BundleIndex& out, std::string& error) {

@@ -47,5 +47,8 @@ bool ParseBundleIndexWithJson(std::string_view text, BundleIndex& out, std::stri
 // Asset and bundle names compare ignoring ASCII case.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 std::string ToLowerAscii(std::string_view text);
+// text itself when it has no ASCII capital (most names are stored lower-cased), else its lower-cased copy in
+// scratch: a lookup by lower-cased name then allocates nothing once scratch has grown.
+std::string_view LowerAsciiView(std::string_view text, std::string& scratch);
 
 }  // namespace engine

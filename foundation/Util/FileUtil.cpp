@@ -249,8 +249,8 @@ engine::Routine FileUtil::ReadFileStrWithStandardPath(std::string path, std::fun
     if (onCom) onCom(text);
 }
 
-std::string FileUtil::ResolvePackagedPath(const std::string& path) {
-    // Most paths are plain: no prefix to build for them.
+std::string FileUtil::ResolvePackagedPath(std::string path) {
+    // Most paths are plain: no prefix to build for them, and the path is handed back without a copy.
     if (!path.starts_with("jar:file://")) return path;
     const std::string packaged = "jar:file://" + engine::Application::DataPath() + "!/assets/";
     if (!path.starts_with(packaged)) return path;

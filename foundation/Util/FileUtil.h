@@ -94,7 +94,7 @@ public:
     // "jar:file://<data path>!/assets/<rest>"; this gives "<streaming assets path>/<rest>" for such
     // a path and the path unchanged otherwise. The one place that mapping lives: bundle loading
     // uses it too.
-    static std::string ResolvePackagedPath(const std::string& path);
+    static std::string ResolvePackagedPath(std::string path);
     // Creates savePath, writes savePath + "/" + fileUrl (replacing the file atomically: on a
     // failure the old copy stays and Qy::IOException is thrown), then calls action.
     static void SaveFile(std::span<const uint8_t> bytes, const std::string& savePath, const std::string& fileUrl,

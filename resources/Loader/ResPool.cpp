@@ -335,7 +335,11 @@ bool ResPool::isUnloadingAssets = false;
 bool ResPool::pendingForceGC = false;
 bool ResPool::_sweepRegistered = false;
 
-std::string ResPool::Key(std::string_view url) { return engine::ToLowerAscii(url); }
+std::string_view ResPool::Key(std::string_view url) {
+    // Main thread only, and each key is used before the next is made: one buffer serves them all.
+    static std::string scratch;
+    return engine::LowerAsciiView(url, scratch);
+}
 
 void ResPool::EnsureSweep() {
     if (_sweepRegistered) return;

@@ -221,7 +221,8 @@ public:
 private:
     static void StartUnloadAssets();
     static engine::Routine UnloadAssetsRoutine();
-    static std::string Key(std::string_view url);
+    // Valid until the next call.
+    static std::string_view Key(std::string_view url);
 
     static bool _sweepRegistered;
 };
