@@ -133,7 +133,8 @@ engine::Routine MassLoader::LoadRoutine() {
             if (waitList.Count() == 0) co_return;
         }
         const std::shared_ptr<LoaderVo> request = waitList.Dequeue();
-        const std::string name = request->abName;
+        // Read only before the request can be served (serving clears the name).
+        const std::string& name = request->abName;
         if (auto joined = inloadDict.find(name); joined != inloadDict.end()) {
             joined->second.push_back(request);
             continue;
