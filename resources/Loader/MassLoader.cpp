@@ -109,7 +109,8 @@ void MassLoader::AddToWait(const std::shared_ptr<LoaderVo>& vo, int32_t priority
 }
 
 void MassLoader::TryStartLoad() {
-    if (isLoadingRoutineRunning || waitList.Count() == 0) return;
+    // With every slot taken the routine would end before taking a request: the next load to end starts it instead.
+    if (isLoadingRoutineRunning || waitList.Count() == 0 || currentLoadingCount >= maxConcurrentLoads) return;
     isLoadingRoutineRunning = true;
     try {
         const engine::RoutineHandle handle = RoutineUtil::DoRoutine(LoadRoutine());
