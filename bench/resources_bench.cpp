@@ -256,8 +256,8 @@ int main(int argc, char** argv) {
     using vesk::bench::SummaryReporter;
     const auto load = [](const SummaryReporter& r) {
         // Milliseconds per 1,000 bundles.
-        const double loader = r.Best("BM_LoadBundlesThroughAssetLoader");
-        const double plain = r.Best("BM_ReadFilesPlain");
+        const double loader = r.Median("BM_LoadBundlesThroughAssetLoader");
+        const double plain = r.Median("BM_ReadFilesPlain");
         if (loader > 0 && plain > 0) {
             std::printf(
                 "1,000 bundles through AssetLoader: %.2f ms (%.1f us each), plain read: %.2f ms, ratio %.2fx "
@@ -269,11 +269,11 @@ int main(int argc, char** argv) {
         for (const char* name : {"BM_SweepNothingDue", "BM_SweepAllDue"}) {
             std::printf("%s per sweep (per handle):", name);
             for (const int n : {1'000, 10'000, 100'000}) {
-                const double ns = r.Best(std::string(name) + "/" + std::to_string(n));
+                const double ns = r.Median(std::string(name) + "/" + std::to_string(n));
                 if (ns > 0) std::printf("  %d: %.0f ns (%.3f ns)", n, ns, ns / n);
             }
-            const double small = r.Best(std::string(name) + "/1000") / 1'000;
-            const double large = r.Best(std::string(name) + "/100000") / 100'000;
+            const double small = r.Median(std::string(name) + "/1000") / 1'000;
+            const double large = r.Median(std::string(name) + "/100000") / 100'000;
             if (small > 0 && large > 0) {
                 std::printf(", per handle 100,000 / 1,000: %.2fx (goal: within 1.5x)", large / small);
             }
@@ -288,8 +288,8 @@ int main(int argc, char** argv) {
     };
     const auto manifest = [](const SummaryReporter& r) {
         // Milliseconds per run, over the bundles of the run.
-        const double small = r.Best("BM_LoadAndWalkManifest/2000") * 1e6 / 2'000;
-        const double large = r.Best("BM_LoadAndWalkManifest/200000") * 1e6 / 200'000;
+        const double small = r.Median("BM_LoadAndWalkManifest/2000") * 1e6 / 2'000;
+        const double large = r.Median("BM_LoadAndWalkManifest/200000") * 1e6 / 200'000;
         if (small > 0 && large > 0) {
             std::printf(
                 "manifest read and walked, per bundle: 2,000: %.0f ns, 200,000: %.0f ns, ratio %.2fx "
