@@ -28,26 +28,11 @@ public:
 
     // Median adjusted real time over the repetitions; 0 when it did not run. Shown only
     // aggregates (--benchmark_report_aggregates_only), the reporter takes the median they give.
-    double Median(const std::string& name) const {
-        if (const auto it = _medians.find(name); it != _medians.end()) return it->second;
-        const auto it = _times.find(name);
-        if (it == _times.end() || it->second.empty()) return 0;
-        std::vector<double> times = it->second;
-        std::sort(times.begin(), times.end());
-        const size_t n = times.size();
-        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-    }
+    double Median(const std::string& name) const { return MedianOf(_medians, _times, name); }
 
     // Median of a user counter over the repetitions, taken as Median takes the times; 0 when it did not run.
     double MedianCounter(const std::string& name, const std::string& counter) const {
-        const std::string key = name + "\n" + counter;
-        if (const auto it = _counterMedians.find(key); it != _counterMedians.end()) return it->second;
-        const auto it = _counters.find(key);
-        if (it == _counters.end() || it->second.empty()) return 0;
-        std::vector<double> values = it->second;
-        std::sort(values.begin(), values.end());
-        const size_t n = values.size();
-        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+        return MedianOf(_counterMedians, _counters, name + "\n" + counter);
     }
 
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -76,6 +61,17 @@ public:
     }
 
 private:
+    static double MedianOf(const std::map<std::string, double>& given,
+                           const std::map<std::string, std::vector<double>>& runs, const std::string& key) {
+        if (const auto it = given.find(key); it != given.end()) return it->second;
+        const auto it = runs.find(key);
+        if (it == runs.end() || it->second.empty()) return 0;
+        std::vector<double> values = it->second;
+        std::sort(values.begin(), values.end());
+        const size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    }
+
     std::map<std::string, double> _best;
     std::map<std::string, double> _medians;
     std::map<std::string, std::vector<double>> _times;
