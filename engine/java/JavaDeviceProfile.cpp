@@ -117,13 +117,13 @@ bool JavaRegistry::ApplyDeviceProfile(const std::string& jsonText, const std::st
         return false;
     }
     detail::JavaTable& table = detail::TheJavaTable();
-    for (const auto& [rawName, spec] : classes->items()) {
+    for (const auto& [rawName, profile] : classes->items()) {
         const std::string className = detail::NormalJavaClassName(rawName);
-        if (!spec.is_object()) {
+        if (!profile.is_object()) {
             report(className, "not an object");
             continue;
         }
-        for (const auto& [key, entries] : spec.items()) {
+        for (const auto& [key, entries] : profile.items()) {
             if ((key != "methods" && key != "staticFields") || !entries.is_object()) {
                 report(className + "." + key, "expected \"methods\" or \"staticFields\" objects");
                 continue;
