@@ -119,8 +119,7 @@ bool UnderPersistentFolder(const fs::path& path) {
     if (ec) return false;
     const fs::path full = fs::weakly_canonical(fs::absolute(path), ec);
     if (ec) return false;
-    const auto [rootEnd, fullAt] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
-    return rootEnd == root.end() && fullAt != full.end();
+    return full != root && ZipExtractor::IsInside(full, root);
 }
 
 // A user file's name, relative to the persistent folder, as a path inside it; none (with an

@@ -31,11 +31,6 @@ void Call(const F& callback, const char* what, A&&... args) {
     }
 }
 
-bool Inside(const fs::path& root, const fs::path& path) {
-    const auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
-    return rootEnd == root.end() && pathAt != path.end();
-}
-
 // Puts the unpacked files in place only once all of them are out, so the installed files are the
 // old set or the new one: each file that would be replaced is first moved aside, then the new one
 // is renamed in (renames need no room on the disk); any failure moves everything back.
@@ -53,7 +48,8 @@ public:
             const fs::path relative = it->path().lexically_relative(_staging);
             const fs::path destination = _target / relative;
             // A symbolic link already on disk must not carry an entry out of the target.
-            if (!Inside(root, fs::weakly_canonical(destination, ec)) || ec) {
+            const fs::path resolved = fs::weakly_canonical(destination, ec);
+            if (ec || resolved == root || !ZipExtractor::IsInside(resolved, root)) {
                 return Undo("refused " + relative.generic_string() + ": it would land outside " + _target.string());
             }
             if (it->is_directory(ec)) {

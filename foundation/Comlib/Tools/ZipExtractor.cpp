@@ -54,12 +54,6 @@ bool IsAbsolute(const std::string& path) {
     return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
 }
 
-// Component-wise, so "/tmp/ab" is not inside "/tmp/a".
-bool IsInside(const fs::path& path, const fs::path& root) {
-    auto [rootEnd, pathIt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
-    return rootEnd == root.end();
-}
-
 // weakly_canonical keeps a dangling symbolic link (and whatever follows it) as it is, and writing
 // through one would land wherever it points.
 bool PassesSymlink(const fs::path& root, const fs::path& resolved) {
@@ -179,7 +173,7 @@ ZipExtractResult Extract(zip_t* archive, const std::string& targetFolder, const 
             result.error = "Cannot resolve zip entry \"" + name + "\": " + ec.message();
             return result;
         }
-        if (!IsInside(resolved, root) || PassesSymlink(root, resolved)) {
+        if (!ZipExtractor::IsInside(resolved, root) || PassesSymlink(root, resolved)) {
             Refuse(result, name, "resolves outside the target folder");
         } else if (folder) {
             fs::create_directories(resolved, ec);
@@ -265,6 +259,11 @@ ZipExtractResult ZipExtractor::ExtractMemory(std::span<const uint8_t> bytes, con
     }
     zip_error_fini(&error);
     return Extract(archive.get(), targetFolder, options);
+}
+
+bool ZipExtractor::IsInside(const std::filesystem::path& path, const std::filesystem::path& root) {
+    const auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    return rootEnd == root.end();
 }
 
 }  // namespace Assets::Plugins::Scripts::Comlib::Tools

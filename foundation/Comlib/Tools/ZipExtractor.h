@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
@@ -57,6 +58,9 @@ public:
     static std::string EntryPath(const std::string& entryName);
     // True when the (already mapped) name is relative and never climbs above its root.
     static bool IsSafeEntryPath(const std::string& path);
+    // Component-wise, so "/tmp/ab" is not inside "/tmp/a"; the root itself counts as inside. Both
+    // paths should be normalised alike (canonical, or lexically normal).
+    static bool IsInside(const std::filesystem::path& path, const std::filesystem::path& root);
 };
 
 }  // namespace Assets::Plugins::Scripts::Comlib::Tools
