@@ -45,6 +45,8 @@ public:
     Vector2 position;
     Vector2 delta;
     Vector2 pressPosition;
+    // The wheel's move in this event (y up), zero for every other event.
+    Vector2 scrollDelta;
     int32_t clickCount = 0;
     float clickTime = 0;
     bool eligibleForClick = false;
@@ -106,6 +108,10 @@ public:
 class IDropHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnDrop(PointerEventData& eventData) = 0;
+};
+class IScrollHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnScroll(PointerEventData& eventData) = 0;
 };
 class ISelectHandler : public virtual IEventSystemHandler {
 public:

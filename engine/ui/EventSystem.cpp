@@ -167,6 +167,15 @@ void EventSystem::PointerUp(const Vector2& screenPosition) {
     _pressed = false;
 }
 
+void EventSystem::Scroll(const Vector2& screenPosition, const Vector2& delta) {
+    UpdateHover(screenPosition);
+    _pointer.scrollDelta = delta;
+    if (GameObject* hit = _pointer.pointerCurrentRaycast.gameObject.Get()) {
+        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(hit, _pointer, &IScrollHandler::OnScroll);
+    }
+    _pointer.scrollDelta = Vector2{};
+}
+
 void EventSystem::Click(const Vector2& screenPosition, InputButton button) {
     PointerDown(screenPosition, button);
     PointerUp(screenPosition);

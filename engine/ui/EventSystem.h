@@ -41,6 +41,8 @@ public:
     void PointerDown(const Vector2& screenPosition, InputButton button = InputButton::Left);
     void PointerMove(const Vector2& screenPosition);
     void PointerUp(const Vector2& screenPosition);
+    // The wheel turned over a point: sent to the nearest scroll handler above the hit.
+    void Scroll(const Vector2& screenPosition, const Vector2& delta);
     // A press and a release at the same point.
     void Click(const Vector2& screenPosition, InputButton button = InputButton::Left);
 
