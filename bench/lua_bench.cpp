@@ -78,10 +78,14 @@ int HandIndex(lua_State* L) {
 }
 
 void BindByHand(lua_State* L, Counter* counter) {
+    // At the same depth as the bound class ("bench.Counter"), so both loops do the same lookups and
+    // the difference is the call alone.
+    lua_newtable(L);
     lua_newtable(L);
     lua_pushcfunction(L, HandAdd);
     lua_setfield(L, -2, "Add");
-    lua_setglobal(L, "Hand");
+    lua_setfield(L, -2, "Counter");
+    lua_setglobal(L, "hand");
 
     luaL_newmetatable(L, kHandCounter);
     lua_newtable(L);
@@ -119,7 +123,7 @@ struct World {
             function Loops(n)
                 return {
                     boundStatic = function() local x = 0 for i = 1, n do x = bench.Counter.Add(i, x) end return x end,
-                    handStatic = function() local x = 0 for i = 1, n do x = Hand.Add(i, x) end return x end,
+                    handStatic = function() local x = 0 for i = 1, n do x = hand.Counter.Add(i, x) end return x end,
                     boundMethod = function() local c, x = counter, 0 for i = 1, n do x = x + c:Get() end return x end,
                     handMethod = function() local c, x = handCounter, 0 for i = 1, n do x = x + c:Get() end return x end,
                     boundProperty = function() local c, x = counter, 0 for i = 1, n do x = x + c.value end return x end,

@@ -133,8 +133,14 @@ int PushNumberResult(lua_State* L, const LuaBinding::MethodGroup& group, double 
     error.Set("%s: %s", group.name.c_str(), e.what());
 }
 
+// A method closure's upvalue is a full userdata holding its group's address: reading it back is
+// cheaper than a light userdata's, which LuaJIT maps through a segment table on every read.
+inline const LuaBinding::MethodGroup& UpvalueGroup(lua_State* L) {
+    return **static_cast<const LuaBinding::MethodGroup* const*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
 int CallMethodBody(lua_State* L, ErrorBuffer& error) {
-    const auto& group = *static_cast<const LuaBinding::MethodGroup*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const auto& group = UpvalueGroup(L);
     const int top = lua_gettop(L);
     const Handle* self = nullptr;
     int first = 1;
@@ -186,11 +192,24 @@ int CallMethodBody(lua_State* L, ErrorBuffer& error) {
 // fault.
 thread_local ErrorBuffer t_numberCallError;
 
-template <int N, bool IsStatic, size_t... I>
+// A parameter of a double-only group reads as any number or numeric text.
+inline bool ReadDouble(lua_State* L, int slot, double& out) {
+    int isNumber = 0;
+    out = lua_tonumberx(L, slot, &isNumber);
+    return isNumber;
+}
+
+// `Doubles`: every parameter is a double, so the arguments are read before the group is (its
+// upvalue read then overlaps with theirs).
+template <int N, bool IsStatic, bool Doubles, size_t... I>
 int CallNumbers(lua_State* L, std::index_sequence<I...>) {
-    const auto& group = *static_cast<const LuaBinding::MethodGroup*>(lua_touserdata(L, lua_upvalueindex(1)));
     constexpr int first = IsStatic ? 1 : 2;
     if (lua_gettop(L) != N + first - 1) return Protected<CallMethodBody>(L);
+    double args[N > 0 ? N : 1];
+    if constexpr (Doubles) {
+        if (!(ReadDouble(L, first + static_cast<int>(I), args[I]) && ...)) return Protected<CallMethodBody>(L);
+    }
+    const auto& group = UpvalueGroup(L);
     void* instance = nullptr;
     if constexpr (!IsStatic) {
         const Handle* self = LuaBinding::ToHandle(L, 1);
@@ -198,8 +217,11 @@ int CallNumbers(lua_State* L, std::index_sequence<I...>) {
         instance = self->type->Upcast(self->instance, group.numbers->owner);
         if (!instance) return Protected<CallMethodBody>(L);
     }
-    double args[N > 0 ? N : 1];
-    if (!(ReadNumber(L, group, I, first + static_cast<int>(I), args[I]) && ...)) return Protected<CallMethodBody>(L);
+    if constexpr (!Doubles) {
+        if (!(ReadNumber(L, group, I, first + static_cast<int>(I), args[I]) && ...)) {
+            return Protected<CallMethodBody>(L);
+        }
+    }
     double result = 0;
     bool failed = false;
     {
@@ -217,9 +239,9 @@ int CallNumbers(lua_State* L, std::index_sequence<I...>) {
     return PushNumberResult(L, group, result);
 }
 
-template <int N, bool IsStatic>
+template <int N, bool IsStatic, bool Doubles>
 int CallNumbers(lua_State* L) {
-    return CallNumbers<N, IsStatic>(L, std::make_index_sequence<N>{});
+    return CallNumbers<N, IsStatic, Doubles>(L, std::make_index_sequence<N>{});
 }
 
 constexpr int kMaxUnrolledArgs = 4;
@@ -227,12 +249,17 @@ constexpr int kMaxUnrolledArgs = 4;
 // The closure for a group: a number-way one for few arguments, else the general one.
 lua_CFunction MethodFunction(const LuaBinding::MethodGroup& group) {
     if (!group.numbers || group.arity > kMaxUnrolledArgs) return Protected<CallMethodBody>;
-    static constexpr lua_CFunction kStatic[] = {CallNumbers<0, true>, CallNumbers<1, true>, CallNumbers<2, true>,
-                                                CallNumbers<3, true>, CallNumbers<4, true>};
-    static constexpr lua_CFunction kInstance[] = {CallNumbers<0, false>, CallNumbers<1, false>, CallNumbers<2, false>,
-                                                  CallNumbers<3, false>, CallNumbers<4, false>};
-    static_assert(std::size(kStatic) == kMaxUnrolledArgs + 1 && std::size(kInstance) == kMaxUnrolledArgs + 1);
-    return group.isStatic ? kStatic[group.arity] : kInstance[group.arity];
+    static constexpr lua_CFunction kCalls[2][2][kMaxUnrolledArgs + 1] = {
+        {{CallNumbers<0, false, false>, CallNumbers<1, false, false>, CallNumbers<2, false, false>,
+          CallNumbers<3, false, false>, CallNumbers<4, false, false>},
+         {CallNumbers<0, false, true>, CallNumbers<1, false, true>, CallNumbers<2, false, true>,
+          CallNumbers<3, false, true>, CallNumbers<4, false, true>}},
+        {{CallNumbers<0, true, false>, CallNumbers<1, true, false>, CallNumbers<2, true, false>,
+          CallNumbers<3, true, false>, CallNumbers<4, true, false>},
+         {CallNumbers<0, true, true>, CallNumbers<1, true, true>, CallNumbers<2, true, true>,
+          CallNumbers<3, true, true>, CallNumbers<4, true, true>}}};
+    const bool doubles = group.boolParams == 0 && group.integerParams == 0;
+    return kCalls[group.isStatic][doubles][group.arity];
 }
 
 int ConstructBody(lua_State* L, ErrorBuffer& error) {
@@ -535,7 +562,7 @@ LuaBinding::MethodGroup* LuaBinding::MakeGroup(const TypeInfo& type, const std::
 }
 
 void LuaBinding::PushGroup(lua_State* L, MethodGroup* group) {
-    lua_pushlightuserdata(L, group);
+    *static_cast<MethodGroup**>(lua_newuserdata(L, sizeof(MethodGroup*))) = group;
     lua_pushcclosure(L, MethodFunction(*group), 1);
 }
 
