@@ -6,6 +6,7 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputTypes.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -57,6 +58,7 @@ void RegisterEngineCoreTypes(Registry& registry) {
         .StaticProperty("realtimeSinceStartup", &Time::RealtimeSinceStartup);
     RegisterAssetTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterInputTypes(registry);
     RegisterUITypes(registry);
 }
 

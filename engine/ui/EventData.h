@@ -1,20 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
-class Camera;
 class GraphicRaycaster;
 
 // What a raycast hit, and how it sorts against other hits (higher draws on top).
 struct RaycastResult {
     Ref<GameObject> gameObject;
     Ref<GraphicRaycaster> module;
-    const Camera* eventCamera = nullptr;
+    // Held weakly, so a copy of the pointer data kept past the camera's life reads it as gone.
+    Ref<Camera> eventCamera;
     float distance = 0;
     int32_t sortingLayer = 0;  // the layer's place in drawing order
     int32_t sortingOrder = 0;
@@ -60,8 +62,8 @@ public:
     Ref<GameObject> pointerDrag;
     Ref<GameObject> lastPress;
 
-    const Camera* EnterEventCamera() const { return pointerCurrentRaycast.eventCamera; }
-    const Camera* PressEventCamera() const { return pointerPressRaycast.eventCamera; }
+    Camera* EnterEventCamera() const { return pointerCurrentRaycast.eventCamera.Get(); }
+    Camera* PressEventCamera() const { return pointerPressRaycast.eventCamera.Get(); }
 };
 
 // Handlers a component implements to hear the event system. Each runs on the main thread.
@@ -113,6 +115,9 @@ class IScrollHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnScroll(PointerEventData& eventData) = 0;
 };
+// A deselect caused by a press elsewhere carries that press's PointerEventData (dynamic_cast to read
+// it: the current raycast is what the pointer went down on); other changes carry what the caller of
+// EventSystem::SetSelectedGameObject passed, a bare BaseEventData by default.
 class ISelectHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnSelect(BaseEventData& eventData) = 0;
@@ -124,6 +129,12 @@ public:
 class ISubmitHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnSubmit(BaseEventData& eventData) = 0;
+};
+// Text typed while the object is selected: what the keyboard gave since the last frame, UTF-8 with
+// "\b" for a backward delete and "\n" for the return key (the return key does not submit by itself).
+class ITextInputHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnTextInput(const std::string& text) = 0;
 };
 
 // Calling handlers. A handler is a component that implements the interface and is enabled on an

@@ -4,25 +4,43 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/ui/GraphicRaycaster.h"
 
 namespace engine {
 
-EventSystem::EventSystem(Engine& engine) : _engine(engine) {}
+namespace {
+
+// The mouse's buttons as pointers: -1 left, -2 right, -3 middle; fingers are their ids.
+int32_t MousePointerId(InputButton button) { return -1 - static_cast<int32_t>(button); }
+
+}  // namespace
+
+// The input is made first, so it goes after the event system at quit.
+EventSystem::EventSystem(Engine& engine) : _engine(engine), _input(engine.Service<InputState>()) {
+    _inputFollower = _input.AddFollower(
+        {[this](const Touch& touch) { FollowTouch(touch); }, [this](const std::string& text) { DeliverText(text); }});
+}
+
+EventSystem::~EventSystem() { _input.RemoveFollower(_inputFollower); }
 
 EventSystem& EventSystem::Current() { return Engine::Instance().Service<EventSystem>(); }
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {
+    BaseEventData data;
+    SetSelectedGameObject(go, data);
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* go, BaseEventData& eventData) {
     if (_selecting) {
         Console::Warning("EventSystem: the selection cannot change while it is changing");
         return;
     }
     if (_selected.Get() == go) return;
     _selecting = true;
-    BaseEventData data;
-    ExecuteEvents::Execute<IDeselectHandler>(_selected.Get(), data, &IDeselectHandler::OnDeselect);
+    ExecuteEvents::Execute<IDeselectHandler>(_selected.Get(), eventData, &IDeselectHandler::OnDeselect);
     _selected = go;
-    ExecuteEvents::Execute<ISelectHandler>(go, data, &ISelectHandler::OnSelect);
+    ExecuteEvents::Execute<ISelectHandler>(go, eventData, &ISelectHandler::OnSelect);
     _selecting = false;
 }
 
@@ -80,8 +98,13 @@ void EventSystem::HandleEnterExit(GameObject* newEnter) {
 }
 
 void EventSystem::PointerDown(const Vector2& screenPosition, InputButton button) {
+    Press(screenPosition, button, MousePointerId(button));
+}
+
+void EventSystem::Press(const Vector2& screenPosition, InputButton button, int32_t pointerId) {
     if (_pressed) PointerUp(_pointer.position);
     _pointer.Reset();
+    _pointer.pointerId = pointerId;
     _pointer.button = button;
     UpdateHover(screenPosition);
     _pointer.delta = Vector2::Zero();
@@ -93,8 +116,11 @@ void EventSystem::PointerDown(const Vector2& screenPosition, InputButton button)
     _pointer.pointerPressRaycast = _pointer.pointerCurrentRaycast;
     GameObject* over = _pointer.pointerCurrentRaycast.gameObject.Get();
 
-    // A press on something that does not take the selection clears it.
-    if (ExecuteEvents::GetEventHandler<ISelectHandler>(over) != _selected.Get()) SetSelectedGameObject(nullptr);
+    // A press on something that does not take the selection clears it; the deselect handlers read
+    // what the press went down on.
+    if (ExecuteEvents::GetEventHandler<ISelectHandler>(over) != _selected.Get()) {
+        SetSelectedGameObject(nullptr, _pointer);
+    }
 
     GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, _pointer,
                                                                                 &IPointerDownHandler::OnPointerDown);
@@ -142,15 +168,19 @@ void EventSystem::ProcessDrag() {
     }
 }
 
-void EventSystem::PointerUp(const Vector2& screenPosition) {
+void EventSystem::PointerUp(const Vector2& screenPosition) { Release(screenPosition, false); }
+
+void EventSystem::Release(const Vector2& screenPosition, bool canceled) {
     if (!_pressed) return;
-    if (!(screenPosition == _pointer.position)) PointerMove(screenPosition);
+    if (!canceled && !(screenPosition == _pointer.position)) PointerMove(screenPosition);
     _pointer.delta = Vector2::Zero();
     GameObject* over = _pointer.pointerCurrentRaycast.gameObject.Get();
     GameObject* pressed = _pointer.pointerPress.Get();
     ExecuteEvents::Execute<IPointerUpHandler>(pressed, _pointer, &IPointerUpHandler::OnPointerUp);
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
-    if (pressed && pressed == clickHandler && _pointer.eligibleForClick) {
+    if (canceled) {
+        // The platform took the touch away: nothing the user meant happens.
+    } else if (pressed && pressed == clickHandler && _pointer.eligibleForClick) {
         ExecuteEvents::Execute<IPointerClickHandler>(pressed, _pointer, &IPointerClickHandler::OnPointerClick);
     } else if (_pointer.pointerDrag && _pointer.dragging) {
         ExecuteEvents::ExecuteHierarchy<IDropHandler>(over, _pointer, &IDropHandler::OnDrop);
@@ -179,6 +209,38 @@ void EventSystem::Scroll(const Vector2& screenPosition, const Vector2& delta) {
 void EventSystem::Click(const Vector2& screenPosition, InputButton button) {
     PointerDown(screenPosition, button);
     PointerUp(screenPosition);
+}
+
+void EventSystem::Submit() {
+    BaseEventData data;
+    ExecuteEvents::Execute<ISubmitHandler>(_selected.Get(), data, &ISubmitHandler::OnSubmit);
+}
+
+void EventSystem::FollowTouch(const Touch& touch) {
+    if (touch.phase == TouchPhase::Began) {
+        if (_touchFinger >= 0) return;
+        _touchFinger = touch.fingerId;
+        Press(touch.position, InputButton::Left, touch.fingerId);
+        return;
+    }
+    if (touch.fingerId != _touchFinger) return;
+    // A mouse press in between takes the pointer from the finger.
+    const bool held = _pressed && _pointer.pointerId == touch.fingerId;
+    if (touch.phase == TouchPhase::Moved) {
+        if (held) PointerMove(touch.position);
+    } else if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+        _touchFinger = -1;
+        if (held) {
+            Release(touch.position, touch.phase == TouchPhase::Canceled);
+            // A lifted finger is over nothing.
+            _pointer.pointerCurrentRaycast = RaycastResult{};
+            HandleEnterExit(nullptr);
+        }
+    }
+}
+
+void EventSystem::DeliverText(const std::string& text) {
+    ExecuteEvents::Execute<ITextInputHandler>(_selected.Get(), text, &ITextInputHandler::OnTextInput);
 }
 
 }  // namespace engine

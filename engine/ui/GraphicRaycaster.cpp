@@ -18,7 +18,7 @@ void GraphicRaycaster::OnDisable() {
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     Canvas* canvas = GetGameObject()->GetComponent<Canvas>();
     if (!IsActive() || !canvas || !canvas->IsActiveAndEnabled()) return;
-    const Camera* camera = canvas->EventCamera();
+    Camera* camera = canvas->EventCamera();
     const Vector2 point = eventData.position;
     const Vector3 viewDirection = camera ? camera->GetTransform()->Forward() : Vector3::Forward();
     const int32_t layer = SortingLayer::GetLayerValueFromID(canvas->EffectiveSortingLayerID());

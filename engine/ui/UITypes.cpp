@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventData.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
@@ -56,6 +57,42 @@ struct UITypes {
             .Value("RightToLeft", Slider::Direction::RightToLeft)
             .Value("BottomToTop", Slider::Direction::BottomToTop)
             .Value("TopToBottom", Slider::Direction::TopToBottom);
+        r.Enum<InputButton>("engine.PointerEventData.InputButton")
+            .Value("Left", InputButton::Left)
+            .Value("Right", InputButton::Right)
+            .Value("Middle", InputButton::Middle);
+
+        // Event data reaches scripts as a copy (the binding copies records it hands over), so a
+        // script may keep it past the event; the objects and cameras in it are weak handles.
+        r.Class<RaycastResult>("engine.RaycastResult")
+            .Field("gameObject", &RaycastResult::gameObject)
+            .Field("distance", &RaycastResult::distance)
+            .Field("screenPosition", &RaycastResult::screenPosition)
+            .Field("worldPosition", &RaycastResult::worldPosition)
+            .Field("sortingLayer", &RaycastResult::sortingLayer)
+            .Field("sortingOrder", &RaycastResult::sortingOrder)
+            .Field("depth", &RaycastResult::depth)
+            .Property("isValid", &RaycastResult::IsValid);
+        r.Class<BaseEventData>("engine.BaseEventData")
+            .Property("used", &BaseEventData::Used)
+            .Method("Use", &BaseEventData::Use);
+        r.Class<PointerEventData, BaseEventData>("engine.PointerEventData")
+            .Field("pointerId", &PointerEventData::pointerId)
+            .Field("button", &PointerEventData::button)
+            .Field("position", &PointerEventData::position)
+            .Field("delta", &PointerEventData::delta)
+            .Field("pressPosition", &PointerEventData::pressPosition)
+            .Field("scrollDelta", &PointerEventData::scrollDelta)
+            .Field("clickCount", &PointerEventData::clickCount)
+            .Field("clickTime", &PointerEventData::clickTime)
+            .Field("dragging", &PointerEventData::dragging)
+            .Field("pointerCurrentRaycast", &PointerEventData::pointerCurrentRaycast)
+            .Field("pointerPressRaycast", &PointerEventData::pointerPressRaycast)
+            .Field("pointerEnter", &PointerEventData::pointerEnter)
+            .Field("pointerPress", &PointerEventData::pointerPress)
+            .Field("pointerDrag", &PointerEventData::pointerDrag)
+            .Property("enterEventCamera", [](const PointerEventData& e) { return e.pointerCurrentRaycast.eventCamera; })
+            .Property("pressEventCamera", [](const PointerEventData& e) { return e.pointerPressRaycast.eventCamera; });
 
         r.Class<Sprite, Asset>("engine.Sprite")
             .Property("rect", &Sprite::GetRect)

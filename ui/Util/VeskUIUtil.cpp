@@ -7,6 +7,7 @@
 #include "engine/anim/TweenManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventSystem.h"
@@ -219,7 +220,4 @@ void VeskUIUtil::ApplayClickEvent(GameObject* go) {
     }
 }
 
-bool VeskUIUtil::IsMultiTouch() {
-    // The engine's event system follows one pointer: a second touch is never down.
-    return false;
-}
+bool VeskUIUtil::IsMultiTouch() { return engine::Input::TouchCount() > 1; }

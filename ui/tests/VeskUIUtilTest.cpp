@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/TweenManager.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventData.h"
@@ -180,6 +181,21 @@ TEST_F(UiUtil, AppliedClicksReachEveryActiveHandlerAtAndUnderTheObject) {
     EXPECT_EQ(below->clicks, 1);
     EXPECT_EQ(disabled->clicks, 0);
     EXPECT_EQ(inactive->clicks, 0);
+}
+
+TEST_F(UiUtil, MultiTouchIsMoreThanOneTouchInTheFrame) {
+    engine::InputState& input = engine::InputState::Current();
+    input.BeginTouch(0, {10, 10});
+    h.Step();
+    EXPECT_FALSE(VeskUIUtil::IsMultiTouch());
+    input.BeginTouch(1, {50, 50});
+    h.Step();
+    EXPECT_TRUE(VeskUIUtil::IsMultiTouch());
+    input.EndTouch(0, {10, 10});
+    h.Step();
+    EXPECT_TRUE(VeskUIUtil::IsMultiTouch()) << "a finger lifting counts in the frame it lifts";
+    h.Step();
+    EXPECT_FALSE(VeskUIUtil::IsMultiTouch());
 }
 
 }  // namespace

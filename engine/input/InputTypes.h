@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine::reflect {
+class Registry;
+}
+
+namespace engine {
+
+// What scripts read of the input: engine.Input (touches, typed text), engine.Touch, engine.TouchPhase.
+void RegisterInputTypes(reflect::Registry& registry);
+
+}  // namespace engine
