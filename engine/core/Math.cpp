@@ -113,6 +113,28 @@ float SmoothStep(float from, float to, float t) {
     return to * t + from * (1.0f - t);
 }
 
+float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                 float deltaTime) {
+    if (!(deltaTime > 0)) return current;
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    // Cheap and close stand-in for exp(-omega * dt).
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float maxChange = maxSpeed * smoothTime;
+    const float change = Clamp(current - target, -maxChange, maxChange);
+    const float limitedTarget = current - change;
+    const float temp = (currentVelocity + omega * change) * deltaTime;
+    currentVelocity = (currentVelocity - omega * temp) * decay;
+    float output = limitedTarget + (change + temp) * decay;
+    // Arrived (or would pass the target): stop on it.
+    if ((target - current > 0.0f) == (output > target)) {
+        output = target;
+        currentVelocity = 0;
+    }
+    return output;
+}
+
 // std::nearbyint rounds half to even under the default rounding mode, which nothing here changes.
 float Round(float value) { return std::nearbyint(value); }
 int RoundToInt(float value) { return ToIntSaturated(std::nearbyint(static_cast<double>(value))); }

@@ -41,6 +41,12 @@ float PingPong(float t, float length);
 float DeltaAngle(float current, float target);
 float MoveTowards(float current, float target, float maxDelta);
 float SmoothStep(float from, float to, float t);
+// Moves `current` towards `target` as a critically damped spring that arrives in about
+// `smoothTime` seconds, never overshooting it; `currentVelocity` carries the speed from call to
+// call and the speed is capped at `maxSpeed` (infinity for no cap). A step of no time changes
+// nothing.
+float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                 float deltaTime);
 
 // Rounding is half to even. The int forms saturate at the int range, and NaN gives 0.
 float Round(float value);

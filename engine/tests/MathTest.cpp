@@ -117,6 +117,38 @@ TEST(Mathf, InterpolationClampsWhereNamed) {
     EXPECT_EQ(Mathf::Sign(-2.0f), -1);
 }
 
+TEST(Mathf, SmoothDampIsCriticallyDampedAndNeverPassesTheTarget) {
+    constexpr float kNoCap = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float current, target, velocity, maxSpeed, dt;
+        float output, velocityAfter;
+    };
+    const Case cases[] = {
+        {"one step from rest", 0, 100, 0, kNoCap, 0.02f, 6.15616f, 536.2505f},
+        {"the same step downwards", 100, 0, 0, kNoCap, 0.02f, 93.84384f, -536.2505f},
+        {"speed capped", 0, 100, 0, 100, 0.02f, 0.615616f, 53.62505f},
+        {"a long step still falls short", 0, 100, 0, kNoCap, 1, 98.99666f, 19.11132f},
+        {"too fast: stops on the target", 0, 100, 10000, kNoCap, 0.02f, 100, 0},
+        {"no time passes", 3, 100, 7, kNoCap, 0, 3, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float velocity = c.velocity;
+        EXPECT_NEAR(Mathf::SmoothDamp(c.current, c.target, velocity, 0.1f, c.maxSpeed, c.dt), c.output, 1e-3f);
+        EXPECT_NEAR(velocity, c.velocityAfter, 1e-2f);
+    }
+
+    float value = 0, velocity = 0, previous = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        value = Mathf::SmoothDamp(value, 100, velocity, 0.1f, kNoCap, 1.0f / 60);
+        ASSERT_GE(value, previous);
+        ASSERT_LE(value, 100);
+        previous = value;
+    }
+    EXPECT_NEAR(value, 100, 1e-3f);
+}
+
 TEST(Mathf, ApproximatelyIsRelativeWithADenormalFloor) {
     struct Case {
         float a, b;

@@ -22,7 +22,8 @@ void Selectable::Select() {
 
 void Selectable::OnPointerDown(PointerEventData& eventData) {
     if (eventData.button != InputButton::Left) return;
-    if (IsInteractable()) Select();
+    // Selected with the press's data, so the object losing the selection can read the press.
+    if (IsInteractable() && IsActive()) EventSystem::Current().SetSelectedGameObject(GetGameObject(), eventData);
     _pointerDown = true;
 }
 

@@ -16,6 +16,8 @@ std::u16string FromUtf8(std::string_view text);
 std::string ToUtf8(std::u16string_view text);
 // Units a code point takes: 2 above U+FFFF, else 1.
 inline int32_t UnitsOf(char32_t cp) { return cp > 0xFFFF ? 2 : 1; }
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t cp);
 // The UTF-16 length of a UTF-8 text.
 int32_t Length(std::string_view text);
 // The units [start, start + count) as UTF-8, clamped to the text. A surrogate pair cut by either
