@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -100,6 +101,7 @@ void RegisterEngineCoreTypes(Registry& registry) {
         .StaticProperty("realtimeSinceStartup", &Time::RealtimeSinceStartup);
     RegisterAssetTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterAnimTypes(registry);
     RegisterUITypes(registry);
 }
 
