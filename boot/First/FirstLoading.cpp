@@ -193,13 +193,7 @@ void FirstLoading::SetProgressBar(float rate, float duration, bool isAuto) {
     if (rate == -1) rate = bar->Value();
     engine::Tweens::Kill(bar);
     if (duration > 0) {
-        engine::Ref<engine::Slider> ref(bar);
-        engine::Tweens::To([ref] { return ref ? ref->Value() : 0.0f; },
-                           [ref](float value) {
-                               if (engine::Slider* s = ref.Get()) s->SetValue(value);
-                           },
-                           rate, duration)
-            ->SetTarget(bar);
+        engine::Tweens::SliderValue(*bar, rate, duration);
     } else {
         bar->SetValue(rate);
     }

@@ -122,9 +122,12 @@ TEST_F(LuaHost, DispatcherFormsIncludingObjectsAsTablesOfTheirMembers) {
     host.DoDispatcher("B", "x");
     host.DoDispatcher("C", "x", "y");
     host.DoDispatcher("D", objects);
-    // Base members come too (the object's name); a hidden one stays out; a null is an empty table.
-    EXPECT_THAT(Events(), ElementsAre("A:nil:nil", "B:x:nil", "C:x:y",
-                                      "D:{count=3,label=probe,name=Main};{};{amount=5,item=gem}"));
+    // Base members come too (the object's name and game object); a hidden one stays out; a null is an
+    // empty table.
+    EXPECT_THAT(
+        Events(),
+        ElementsAre("A:nil:nil", "B:x:nil", "C:x:y",
+                    "D:{count=3,gameObject=Main (engine.GameObject),label=probe,name=Main};{};{amount=5,item=gem}"));
 }
 
 TEST_F(LuaHost, WithoutADispatcherOnlyTheEventAloneIsReported) {

@@ -10,7 +10,13 @@
 
 namespace engine {
 
+class CanvasGroup;
 class Engine;
+class Graphic;
+class RectTransform;
+class ScrollRect;
+class Slider;
+class Transform;
 
 // The engine's running tweens, advanced once a frame in the Tweens phase by the frame's scaled
 // delta. A setter or callback that throws is reported on the console and ends its tween only.
@@ -56,6 +62,21 @@ struct Tweens {
                                                    std::function<void(Vector3)> setter, Vector3 end, float duration);
     static std::shared_ptr<ValueTween<Color>> To(std::function<Color()> getter, std::function<void(Color)> setter,
                                                  Color end, float duration);
+
+    // Shortcuts for the UI layer's values. Each tween is targeted at its object, so it ends quietly
+    // when the object dies and Kill(object) finds it.
+    static std::shared_ptr<ValueTween<float>> GroupAlpha(CanvasGroup& group, float end, float duration);
+    static std::shared_ptr<ValueTween<Color>> GraphicColor(Graphic& graphic, Color end, float duration);
+    // The colour's alpha alone; the other channels stay as they are at each step.
+    static std::shared_ptr<ValueTween<float>> GraphicAlpha(Graphic& graphic, float end, float duration);
+    static std::shared_ptr<ValueTween<Vector3>> LocalScale(Transform& transform, Vector3 end, float duration);
+    static std::shared_ptr<ValueTween<Vector2>> AnchoredPosition(RectTransform& rect, Vector2 end, float duration);
+    static std::shared_ptr<ValueTween<float>> SliderValue(Slider& slider, float end, float duration);
+    // In whole units: each step is rounded (half to even) and set with the current anchors.
+    static std::shared_ptr<ValueTween<float>> Width(RectTransform& rect, float end, float duration);
+    static std::shared_ptr<ValueTween<float>> Height(RectTransform& rect, float end, float duration);
+    // Both axes of a scroll rect's normalized position.
+    static std::shared_ptr<ValueTween<Vector2>> NormalizedPosition(ScrollRect& scroll, Vector2 end, float duration);
 
     static int32_t Kill(const void* target, bool complete = false) {
         return TweenManager::Instance().Kill(target, complete);

@@ -26,33 +26,45 @@ LuaScriptFunction::~LuaScriptFunction() {
 bool LuaScriptFunction::Invoke(reflect::FunctionRef<void(reflect::ResultWriter&)> args,
                                reflect::FunctionRef<void(reflect::ArgReader&)> results) {
     if (!_function.IsAlive()) return false;
-    detail::LuaCore& core = *_function.Core();
+    return detail::InvokePushed(
+        *_function.Core(), [this](lua_State* L) { return _function.Push(L); }, args, results);
+}
+
+namespace detail {
+
+bool InvokePushed(LuaCore& core, reflect::FunctionRef<bool(lua_State*)> push,
+                  reflect::FunctionRef<void(reflect::ResultWriter&)> args,
+                  reflect::FunctionRef<void(reflect::ArgReader&)> results) {
     lua_State* L = core.L;
-    detail::CallScope scope(core);
+    CallScope scope(core);
+    core.FreeReleased();
     const int base = lua_gettop(L);
     int handler = 0;
+    int function = 0;
     try {
-        detail::EnsureStack(L, 8);
-        handler = detail::PlaceHandler(core, L);
-        _function.Push(L);
-        detail::LuaResultWriter writer(L, core);
+        EnsureStack(L, 8);
+        handler = PlaceHandler(core, L);
+        function = lua_gettop(L) + 1;
+        if (!push(L)) {
+            lua_settop(L, base);
+            return false;
+        }
+        LuaResultWriter writer(L, core);
         args(writer);
     } catch (const std::exception& e) {
         lua_settop(L, base);
         core.Report(std::string("cannot pass the arguments of a callback: ") + e.what());
         return false;
     }
-    // The function sits just above the stack's old top, or above the handler pushed there.
-    const int function = handler > base ? handler + 1 : base + 1;
     if (lua_pcall(L, lua_gettop(L) - function, LUA_MULTRET, handler) != 0) {
-        std::string message = detail::ErrorText(L, -1);
+        std::string message = ErrorText(L, -1);
         lua_settop(L, base);
         core.Report(message);
         return false;
     }
     bool ok = true;
     try {
-        detail::LuaArgReader reader(L, function, lua_gettop(L) - function + 1, core);
+        LuaArgReader reader(L, function, lua_gettop(L) - function + 1, core);
         results(reader);
     } catch (const std::exception& e) {
         core.Report(std::string("a callback returned what native code cannot use: ") + e.what());
@@ -61,5 +73,7 @@ bool LuaScriptFunction::Invoke(reflect::FunctionRef<void(reflect::ResultWriter&)
     lua_settop(L, base);
     return ok;
 }
+
+}  // namespace detail
 
 }  // namespace engine::lua

@@ -27,4 +27,15 @@ private:
     LuaFunctionRef _function;
 };
 
+namespace detail {
+
+// A call from native code into the scripts: `push` pushes the function and any first arguments
+// (false: there is nothing to call, and the call is skipped without a report), `args` writes the
+// rest and `results` reads every result. Errors are reported; false when nothing ran or it failed.
+bool InvokePushed(LuaCore& core, reflect::FunctionRef<bool(lua_State*)> push,
+                  reflect::FunctionRef<void(reflect::ResultWriter&)> args,
+                  reflect::FunctionRef<void(reflect::ArgReader&)> results);
+
+}  // namespace detail
+
 }  // namespace engine::lua

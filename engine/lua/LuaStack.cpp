@@ -9,6 +9,7 @@
 #include "engine/lua/LuaBinding.h"
 #include "engine/lua/LuaCore.h"
 #include "engine/lua/LuaScriptFunction.h"
+#include "engine/lua/LuaScriptValue.h"
 #include "engine/reflect/Registry.h"
 
 namespace engine::lua::detail {
@@ -154,6 +155,16 @@ std::shared_ptr<reflect::ScriptFunction> LuaArgReader::ToFunction(int i) {
     return LuaScriptFunction::Make(LuaFunctionRef::Take(_core, _L));
 }
 
+std::shared_ptr<reflect::ScriptTable> LuaArgReader::ToTable(int i) {
+    const int slot = Slot(i);
+    if (lua_isnoneornil(_L, slot)) return nullptr;
+    if (!lua_istable(_L, slot)) Fail(i, "table");
+    lua_pushvalue(_L, slot);
+    return std::make_shared<LuaScriptTable>(LuaTableRef::Take(_core, _L));
+}
+
+reflect::ScriptValue LuaArgReader::ToScriptValue(int i) { return detail::ToScriptValue(_L, _core, Slot(i)); }
+
 Value LuaArgReader::ToValue(int i, Kind expected, const TypeInfo* type) {
     return detail::ToValue(_L, _core, Slot(i), expected, type);
 }
@@ -207,11 +218,14 @@ void LuaResultWriter::WriteValue(const Value& value) { PushValue(_L, _core, valu
 void LuaResultWriter::WriteJson(const nlohmann::ordered_json& json) { PushJson(_L, json); }
 
 void LuaResultWriter::WriteFunction(const std::shared_ptr<reflect::ScriptFunction>& function) {
-    // Only a function of this very runtime can be pushed onto its stack.
-    const auto* script = dynamic_cast<const LuaScriptFunction*>(function.get());
-    if (script && script->Function().Core() == &_core && script->Function().Push(_L)) return;
-    lua_pushnil(_L);
+    if (!PushHeld(_L, _core, function.get())) lua_pushnil(_L);
 }
+
+void LuaResultWriter::WriteTable(const std::shared_ptr<reflect::ScriptTable>& table) {
+    if (!PushHeld(_L, _core, table.get())) lua_pushnil(_L);
+}
+
+void LuaResultWriter::WriteScriptValue(const reflect::ScriptValue& value) { PushScriptValue(_L, _core, value); }
 
 void LuaResultWriter::BeginTable(int items, int entries) {
     EnsureStack(_L, 3);

@@ -31,6 +31,8 @@ public:
     Object* ToObject(int i, const reflect::ParamInfo& param) override;
     std::shared_ptr<void> ToRecord(int i, const reflect::ParamInfo& param) override;
     std::shared_ptr<reflect::ScriptFunction> ToFunction(int i) override;
+    std::shared_ptr<reflect::ScriptTable> ToTable(int i) override;
+    reflect::ScriptValue ToScriptValue(int i) override;
     reflect::Value ToValue(int i, reflect::Kind expected, const reflect::TypeInfo* type) override;
     nlohmann::ordered_json ToJson(int i) override;
     int Length(int table) override;
@@ -63,6 +65,8 @@ public:
     void WriteValue(const reflect::Value& value) override;
     void WriteJson(const nlohmann::ordered_json& json) override;
     void WriteFunction(const std::shared_ptr<reflect::ScriptFunction>& function) override;
+    void WriteTable(const std::shared_ptr<reflect::ScriptTable>& table) override;
+    void WriteScriptValue(const reflect::ScriptValue& value) override;
     void BeginTable(int items, int entries) override;
     void SetItem(int position) override { lua_rawseti(_L, -2, position); }
     void SetEntry() override { lua_rawset(_L, -3); }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -12,6 +13,10 @@
 #include "engine/reflect/Value.h"
 
 namespace engine::reflect {
+
+// Script values held by native code (ScriptValue.h); their codecs are there.
+class ScriptValue;
+class ScriptTable;
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -32,16 +37,19 @@ inline constexpr bool kIsMath =
     std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4> ||
     std::is_same_v<T, Quaternion> || std::is_same_v<T, Color> || std::is_same_v<T, Rect>;
 
+template <class T>
+inline constexpr bool kIsScriptHeld = std::is_same_v<T, ScriptValue> || std::is_same_v<T, std::shared_ptr<ScriptTable>>;
+
 // A struct held by value whose own members are registered: any class the other kinds leave over.
 template <class T>
 inline constexpr bool kIsRecord =
     std::is_class_v<T> && !kIsMath<T> && !std::is_same_v<T, std::string> && !std::is_same_v<T, Value> &&
-    !IsRef<T>::value && !IsList<T>::value && !std::is_base_of_v<Object, T>;
+    !IsRef<T>::value && !IsList<T>::value && !std::is_base_of_v<Object, T> && !kIsScriptHeld<T>;
 
 template <class T>
 inline constexpr bool kDependentFalse = false;
 
-// Kind::None for Value itself, which may hold anything.
+// Kind::None for Value itself and held script values, which may hold anything.
 template <class T>
 constexpr Kind KindOf() {
     if constexpr (std::is_same_v<T, bool>) {
@@ -72,7 +80,7 @@ constexpr Kind KindOf() {
         return Kind::Object;
     } else if constexpr (IsList<T>::value) {
         return Kind::List;
-    } else if constexpr (std::is_same_v<T, Value>) {
+    } else if constexpr (std::is_same_v<T, Value> || kIsScriptHeld<T>) {
         return Kind::None;
     } else if constexpr (kIsRecord<T>) {
         return Kind::Record;

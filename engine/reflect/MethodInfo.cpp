@@ -73,6 +73,10 @@ std::string ParamName(const ParamInfo& param) {
             return "Function";
         case ParamShape::Any:
             return "Any";
+        case ParamShape::Table:
+            return "Table";
+        case ParamShape::Script:
+            return "Script";
         case ParamShape::Value:
             break;
     }
@@ -85,7 +89,10 @@ std::string ParamName(const ParamInfo& param) {
 int ArgumentFit(const ParamInfo& param, ArgType arg, const TypeInfo* argType) {
     switch (param.shape) {
         case ParamShape::Any:
+        case ParamShape::Script:
             return 1;
+        case ParamShape::Table:
+            return arg == ArgType::Table ? 2 : arg == ArgType::Nil ? 1 : 0;
         case ParamShape::Bytes:
             return arg == ArgType::String ? 2 : arg == ArgType::Nil ? 1 : 0;
         case ParamShape::List:

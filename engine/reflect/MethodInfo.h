@@ -23,6 +23,8 @@ enum class ParamShape : uint8_t {
     Json,      // nlohmann::ordered_json: tables
     Function,  // a callback: a script function
     Any,       // reflect::Value: whatever the script passes
+    Table,     // ScriptTable: a script table, held as it is
+    Script,    // ScriptValue: any script value, held as it is
 };
 
 // One parameter or result of a method. `type` is the enum, object or record type (a list's or map's

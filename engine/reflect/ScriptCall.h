@@ -21,6 +21,8 @@ namespace engine::reflect {
 struct TypeInfo;
 struct ParamInfo;
 class ScriptFunction;
+class ScriptTable;
+class ScriptValue;
 
 // What a script passed, as far as choosing an overload needs to know.
 enum class ArgType : uint8_t { Nil, Bool, Number, String, Table, Function, Object, Record, Other };
@@ -77,6 +79,10 @@ public:
     virtual std::shared_ptr<void> ToRecord(int i, const ParamInfo& param) = 0;
     // Null for nil.
     virtual std::shared_ptr<ScriptFunction> ToFunction(int i) = 0;
+    // Null for nil; anything else that is not a table throws.
+    virtual std::shared_ptr<ScriptTable> ToTable(int i) = 0;
+    // Whatever the value is, held as it is (see ScriptValue.h).
+    virtual ScriptValue ToScriptValue(int i) = 0;
     // `expected` and `type` say what the callee wants (Kind::None: whatever the value is).
     virtual Value ToValue(int i, Kind expected, const TypeInfo* type) = 0;
     virtual nlohmann::ordered_json ToJson(int i) = 0;
@@ -114,6 +120,14 @@ public:
         (void)function;
         WriteNil();
     }
+    // A script table, likewise.
+    virtual void WriteTable(const std::shared_ptr<ScriptTable>& table) {
+        (void)table;
+        WriteNil();
+    }
+    // Any script value. The default writes what the other calls can (nil, booleans, numbers, text,
+    // objects, records, functions and tables as above) and nil for the rest.
+    virtual void WriteScriptValue(const ScriptValue& value);
 
     virtual void BeginTable(int items, int entries) = 0;
     // Stores the value written last at `position` (1-based) of the table under it.
@@ -125,13 +139,19 @@ public:
     virtual const TypeInfo* Find(std::type_index type) const = 0;
 };
 
-// A function of a script held by native code. Its runtime may go away first: the function then
-// reads as dead and calls do nothing.
-class ScriptFunction {
+// A value of a script that native code holds (a function, a table, a userdata): its runtime keeps
+// it while a holder lives. The runtime may go away first: the value then reads as dead, and
+// releasing it is still safe.
+class ScriptRef {
 public:
-    virtual ~ScriptFunction() = default;
+    virtual ~ScriptRef() = default;
 
     virtual bool IsAlive() const = 0;
+};
+
+// A function of a script held by native code. Once it is dead, calls do nothing.
+class ScriptFunction : public ScriptRef {
+public:
     // Calls the function with the arguments `args` writes; `results` reads what it returned.
     // False when the function is dead or raised an error, which its runtime has reported.
     virtual bool Invoke(FunctionRef<void(ResultWriter&)> args, FunctionRef<void(ArgReader&)> results) = 0;

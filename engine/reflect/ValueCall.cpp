@@ -7,6 +7,7 @@
 
 #include "engine/reflect/Record.h"
 #include "engine/reflect/Registry.h"
+#include "engine/reflect/ScriptValue.h"
 
 namespace engine::reflect {
 
@@ -197,6 +198,13 @@ std::shared_ptr<ScriptFunction> ValueArgReader::ToFunction(int i) {
     if (At(i).kind() != Kind::None) ThrowArgument(i, "function", At(i));
     return nullptr;
 }
+
+std::shared_ptr<ScriptTable> ValueArgReader::ToTable(int i) {
+    if (At(i).kind() != Kind::None) ThrowArgument(i, "table", At(i));
+    return nullptr;
+}
+
+ScriptValue ValueArgReader::ToScriptValue(int i) { return Codec<ScriptValue>::Read(At(i), nullptr); }
 
 Value ValueArgReader::ToValue(int i, Kind expected, const TypeInfo* type) {
     if (expected == Kind::Enum) return Value::Enum(detail::ReadEnum(At(i), type), type);

@@ -17,8 +17,8 @@ namespace engine::reflect {
 
 class Registry;
 
-// Arguments read from Values. Values hold no functions, so callbacks read as none; a record value
-// becomes a new instance holding its members.
+// Arguments read from Values. Values hold no functions or tables, so callbacks and script tables
+// read as none; a record value becomes a new instance holding its members.
 class ValueArgReader final : public ArgReader {
 public:
     explicit ValueArgReader(std::span<const Value> args, const Registry* registry = nullptr);
@@ -33,6 +33,8 @@ public:
     Object* ToObject(int i, const ParamInfo& param) override;
     std::shared_ptr<void> ToRecord(int i, const ParamInfo& param) override;
     std::shared_ptr<ScriptFunction> ToFunction(int i) override;
+    std::shared_ptr<ScriptTable> ToTable(int i) override;
+    ScriptValue ToScriptValue(int i) override;
     Value ToValue(int i, Kind expected, const TypeInfo* type) override;
     nlohmann::ordered_json ToJson(int i) override;
     int Length(int table) override;

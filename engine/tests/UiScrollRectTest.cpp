@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
-#include "engine/anim/ScrollRectTweens.h"
+#include "engine/anim/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -224,20 +224,20 @@ TEST_F(ScrollRectTest, ADragsVelocityCarriesTheContentOnAfterRelease) {
 }
 
 TEST_F(ScrollRectTest, TheNormalizedPositionTweenTargetsTheScrollRect) {
-    TweenNormalizedPosition(*scroll, {0, 0}, 1)->SetEase(engine::Ease::Linear);
+    engine::Tweens::NormalizedPosition(*scroll, {0, 0}, 1)->SetEase(engine::Ease::Linear);
     h.Step(0.5f);
     EXPECT_NEAR(Y(), 100, 1e-3f);
     h.Step(0.5f);
     EXPECT_NEAR(Y(), 200, 1e-3f);
 
-    TweenNormalizedPosition(*scroll, {0, 1}, 1);
+    engine::Tweens::NormalizedPosition(*scroll, {0, 1}, 1);
     h.Step(0.25f);
     EXPECT_EQ(engine::Tweens::Kill(scroll), 1);
     const float stopped = Y();
     h.Step(0.25f);
     EXPECT_FLOAT_EQ(Y(), stopped);
 
-    TweenNormalizedPosition(*scroll, {0, 1}, 1);
+    engine::Tweens::NormalizedPosition(*scroll, {0, 1}, 1);
     engine::Object::DestroyImmediate(scroll);
     h.Step(0.5f);
     EXPECT_EQ(engine::TweenManager::Instance().ActiveCount(), 0);

@@ -1,8 +1,10 @@
 #include "engine/ui/UITypes.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/anim/TweenManager.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -201,7 +203,14 @@ struct UITypes {
                 "material", [](const Graphic& g) { return g._material; },
                 [](Graphic& g, Ref<Material> m) { g.SetMaterial(m.Get()); })
             .Serialized()
-            .Property("mainTexture", [](const Graphic& g) { return Ref<Texture2D>(g.MainTexture()); });
+            .Property("mainTexture", [](const Graphic& g) { return Ref<Texture2D>(g.MainTexture()); })
+            .Method("DOColor",
+                    [](Graphic& g, const Color& end, float duration) -> std::shared_ptr<Tween> {
+                        return Tweens::GraphicColor(g, end, duration);
+                    })
+            .Method("DOFade", [](Graphic& g, float end, float duration) -> std::shared_ptr<Tween> {
+                return Tweens::GraphicAlpha(g, end, duration);
+            });
         r.Class<MaskableGraphic, Graphic>("engine.MaskableGraphic")
             .Abstract()
             .Property("maskable", &MaskableGraphic::Maskable, &MaskableGraphic::SetMaskable)

@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/anim/Tween.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -154,17 +153,6 @@ void RegisterComponents(reflect::Registry& registry) {
         .Property("SortingOrder", &CPanel::SortingOrder, &CPanel::SetSortingOrder);
 }
 
-void RegisterTween(reflect::Registry& registry) {
-    // What the tween helpers hand the scripts, when the engine has not described it.
-    if (registry.Of<engine::Tween>()) return;
-    registry.Class<engine::Tween>("engine.Tween")
-        .Property("isActive", &engine::Tween::IsActive)
-        .Property("isComplete", &engine::Tween::IsComplete)
-        .Property("duration", &engine::Tween::Duration)
-        .Method("Kill", [](engine::Tween& tween) { tween.Kill(false); })
-        .Method("Kill", [](engine::Tween& tween, bool complete) { tween.Kill(complete); });
-}
-
 void RegisterUtil(reflect::Registry& registry) {
     registry.Class<VeskUIUtil>("VeskUIUtil")
         .Abstract()
@@ -226,7 +214,6 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterAgent(registry);
     RegisterRoot(registry);
     RegisterComponents(registry);
-    RegisterTween(registry);
     RegisterUtil(registry);
 }
 

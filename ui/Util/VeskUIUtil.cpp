@@ -1,6 +1,5 @@
 #include "ui/Util/VeskUIUtil.h"
 
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -42,29 +41,6 @@ void ResetLocal(Transform& t) {
     t.SetLocalRotation(engine::Quaternion::Identity());
     t.SetLocalPosition({0, 0, 0});
     t.SetLocalScale({1, 1, 1});
-}
-
-std::shared_ptr<engine::Tween> TweenAxis(RectTransform& rect, RectTransform::Axis axis, float endValue,
-                                         float duration) {
-    engine::Ref<RectTransform> handle(&rect);
-    const bool horizontal = axis == RectTransform::Axis::Horizontal;
-    auto tween = engine::Tweens::To(
-        [handle, horizontal] {
-            const engine::Rect r = handle->GetRect();
-            return horizontal ? r.width : r.height;
-        },
-        [handle, axis](float value) { handle->SetSizeWithCurrentAnchors(axis, std::nearbyint(value)); }, endValue,
-        duration);
-    tween->SetTarget(&rect);
-    return tween;
-}
-
-std::shared_ptr<engine::Tween> Fade(CanvasGroup& group, float endValue, float duration) {
-    engine::Ref<CanvasGroup> handle(&group);
-    auto tween = engine::Tweens::To([handle] { return handle->Alpha(); },
-                                    [handle](float value) { handle->SetAlpha(value); }, endValue, duration);
-    tween->SetTarget(&group);
-    return tween;
 }
 
 }  // namespace
@@ -122,7 +98,7 @@ void VeskUIUtil::SetGroupAlphaInTime(GameObject* go, float alpha, float time, en
                                      std::function<void()> callBack) {
     CanvasGroup* group = GetOrAdd<CanvasGroup>(&Need(go, "go"));
     engine::Tweens::Kill(group, false);
-    auto tween = Fade(*group, alpha, time);
+    auto tween = engine::Tweens::GroupAlpha(*group, alpha, time);
     tween->SetEase(type);
     if (callBack) tween->OnComplete(std::move(callBack));
 }
@@ -196,17 +172,17 @@ void VeskUIUtil::SetHeight(RectTransform* target, float endValue) {
 }
 
 std::shared_ptr<engine::Tween> VeskUIUtil::TweenWidth(RectTransform* target, float endValue, float duration) {
-    return TweenAxis(Need(target, "target"), RectTransform::Axis::Horizontal, endValue, duration);
+    return engine::Tweens::Width(Need(target, "target"), endValue, duration);
 }
 
 std::shared_ptr<engine::Tween> VeskUIUtil::TweenHeight(RectTransform* target, float endValue, float duration) {
-    return TweenAxis(Need(target, "target"), RectTransform::Axis::Vertical, endValue, duration);
+    return engine::Tweens::Height(Need(target, "target"), endValue, duration);
 }
 
 std::shared_ptr<engine::Tween> VeskUIUtil::TweenFade(GameObject* go, float endValue, float duration, bool needKill) {
     CanvasGroup* group = GetOrAdd<CanvasGroup>(&Need(go, "go"));
     if (needKill) engine::Tweens::Kill(group, false);
-    return Fade(*group, endValue, duration);
+    return engine::Tweens::GroupAlpha(*group, endValue, duration);
 }
 
 void VeskUIUtil::ApplayClickEvent(GameObject* go) {
