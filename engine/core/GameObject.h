@@ -94,6 +94,8 @@ public:
     // All components in order of addition, the transform first.
     std::vector<Component*> AllComponents() const;
     size_t ComponentCount() const { return _components.size(); }
+    // One of them by its place in that order, for walks that must not build the list.
+    Component* ComponentAt(size_t index) const { return _components[index].get(); }
 
     // Visits this object and its descendants depth first, parent before children.
     template <class F>

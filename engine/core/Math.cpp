@@ -335,6 +335,30 @@ Color Color::Lerp(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+// ---- Bounds
+
+void Bounds::SetMinMax(const Vector3& min, const Vector3& max) {
+    extents = (max - min) * 0.5f;
+    center = min + extents;
+}
+
+void Bounds::Encapsulate(const Vector3& point) {
+    const Vector3 lo = min(), hi = max();
+    SetMinMax({std::min(lo.x, point.x), std::min(lo.y, point.y), std::min(lo.z, point.z)},
+              {std::max(hi.x, point.x), std::max(hi.y, point.y), std::max(hi.z, point.z)});
+}
+
+void Bounds::Encapsulate(const Bounds& other) {
+    Encapsulate(other.min());
+    Encapsulate(other.max());
+}
+
+bool Bounds::Contains(const Vector3& point) const {
+    const Vector3 lo = min(), hi = max();
+    return point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y && point.z >= lo.z &&
+           point.z <= hi.z;
+}
+
 // ---- Matrix4x4
 
 Matrix4x4 Matrix4x4::Identity() {
@@ -480,6 +504,8 @@ std::string ToString(const Vector4& v) { return Join({v.x, v.y, v.z, v.w}); }
 std::string ToString(const Quaternion& q) { return Join({q.x, q.y, q.z, q.w}); }
 std::string ToString(const Color& c) { return "RGBA" + Join({c.r, c.g, c.b, c.a}); }
 
+std::string ToString(const Bounds& b) { return "Center: " + ToString(b.center) + ", Extents: " + ToString(b.extents); }
+
 std::string ToString(const Rect& r) {
     return "(x:" + FormatFloat(r.x) + ", y:" + FormatFloat(r.y) + ", width:" + FormatFloat(r.width) +
            ", height:" + FormatFloat(r.height) + ")";
@@ -502,6 +528,7 @@ std::ostream& operator<<(std::ostream& os, const Vector4& v) { return os << ToSt
 std::ostream& operator<<(std::ostream& os, const Quaternion& q) { return os << ToString(q); }
 std::ostream& operator<<(std::ostream& os, const Color& c) { return os << ToString(c); }
 std::ostream& operator<<(std::ostream& os, const Rect& r) { return os << ToString(r); }
+std::ostream& operator<<(std::ostream& os, const Bounds& b) { return os << ToString(b); }
 std::ostream& operator<<(std::ostream& os, const Matrix4x4& m) { return os << ToString(m); }
 
 }  // namespace engine

@@ -404,6 +404,33 @@ struct Rect {
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
+// An axis-aligned box: its centre and its half size on each axis.
+struct Bounds {
+    Vector3 center;
+    Vector3 extents;
+
+    constexpr Bounds() = default;
+    // From the centre and the whole size.
+    constexpr Bounds(const Vector3& center, const Vector3& size) : center(center), extents(size * 0.5f) {}
+
+    constexpr Vector3 size() const { return extents * 2.0f; }
+    void SetSize(const Vector3& size) { extents = size * 0.5f; }
+    constexpr Vector3 min() const { return center - extents; }
+    constexpr Vector3 max() const { return center + extents; }
+    void SetMinMax(const Vector3& min, const Vector3& max);
+
+    // Grows, as little as it must, to take in the point or the other box.
+    void Encapsulate(const Vector3& point);
+    void Encapsulate(const Bounds& other);
+    // Points on the faces are inside.
+    bool Contains(const Vector3& point) const;
+
+    // As approximate as Vector3's.
+    friend constexpr bool operator==(const Bounds& a, const Bounds& b) {
+        return a.center == b.center && a.extents == b.extents;
+    }
+};
+
 struct Matrix4x4 {
     // Column-major: m[col * 4 + row]; the translation of an affine matrix is m[12], m[13], m[14].
     float m[16]{};
@@ -449,6 +476,7 @@ std::string ToString(const Vector4& v);
 std::string ToString(const Quaternion& q);
 std::string ToString(const Color& c);      // "RGBA(1, 0.5, 0, 1)"
 std::string ToString(const Rect& r);       // "(x:0, y:0, width:10, height:5)"
+std::string ToString(const Bounds& b);     // "Center: (0, 0, 0), Extents: (1, 1, 0)"
 std::string ToString(const Matrix4x4& m);  // four rows, tab-separated, one per line
 
 std::ostream& operator<<(std::ostream& os, const Vector2& v);
@@ -457,6 +485,7 @@ std::ostream& operator<<(std::ostream& os, const Vector4& v);
 std::ostream& operator<<(std::ostream& os, const Quaternion& q);
 std::ostream& operator<<(std::ostream& os, const Color& c);
 std::ostream& operator<<(std::ostream& os, const Rect& r);
+std::ostream& operator<<(std::ostream& os, const Bounds& b);
 std::ostream& operator<<(std::ostream& os, const Matrix4x4& m);
 
 }  // namespace engine

@@ -615,6 +615,52 @@ TEST(Rect, EdgesCentreAndContainment) {
     EXPECT_FALSE(r.Overlaps(Rect(0, 0, 5, 5)));
 }
 
+TEST(Bounds, CentreExtentsAndCorners) {
+    Bounds b({1, 2, 3}, {4, 6, 0});
+    EXPECT_EQ(b.extents, Vector3(2, 3, 0));
+    EXPECT_EQ(b.size(), Vector3(4, 6, 0));
+    EXPECT_EQ(b.min(), Vector3(-1, -1, 3));
+    EXPECT_EQ(b.max(), Vector3(3, 5, 3));
+    b.SetMinMax({0, -10, -1}, {10, 0, 1});
+    EXPECT_EQ(b, Bounds({5, -5, 0}, {10, 10, 2}));
+    b.SetSize({2, 2, 2});
+    EXPECT_EQ(b.min(), Vector3(4, -6, -1));
+    EXPECT_EQ(Bounds(), Bounds({0, 0, 0}, {0, 0, 0}));
+}
+
+TEST(Bounds, EncapsulateGrowsOnlyWhereNeeded) {
+    Bounds b({0, 0, 0}, {2, 2, 0});
+    b.Encapsulate(Vector3(0.5f, 0.5f, 0));  // inside: unchanged
+    EXPECT_EQ(b, Bounds({0, 0, 0}, {2, 2, 0}));
+    b.Encapsulate(Vector3(5, -3, 0));
+    EXPECT_EQ(b.min(), Vector3(-1, -3, 0));
+    EXPECT_EQ(b.max(), Vector3(5, 1, 0));
+    b.Encapsulate(Bounds({0, 0, 4}, {1, 1, 2}));
+    EXPECT_EQ(b.min(), Vector3(-1, -3, 0));
+    EXPECT_EQ(b.max(), Vector3(5, 1, 5));
+    // An empty box at the origin still counts the origin.
+    Bounds empty;
+    empty.Encapsulate(Vector3(3, 4, 0));
+    EXPECT_EQ(empty.min(), Vector3(0, 0, 0));
+    EXPECT_EQ(empty.max(), Vector3(3, 4, 0));
+}
+
+TEST(Bounds, ContainsCountsTheFaces) {
+    const Bounds b({0, 0, 0}, {2, 4, 0});
+    struct Case {
+        Vector3 point;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, true},      {{1, 2, 0}, true},       {{-1, -2, 0}, true},
+        {{1.01f, 0, 0}, false}, {{0, -2.01f, 0}, false}, {{0, 0, 0.01f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point);
+        EXPECT_EQ(b.Contains(c.point), c.inside);
+    }
+}
+
 // ---- Text
 
 TEST(MathText, ShortestNumbersInBrackets) {
@@ -625,6 +671,7 @@ TEST(MathText, ShortestNumbersInBrackets) {
     EXPECT_EQ(ToString(Quaternion::Identity()), "(0, 0, 0, 1)");
     EXPECT_EQ(ToString(Color(1, 0.5f, 0, 1)), "RGBA(1, 0.5, 0, 1)");
     EXPECT_EQ(ToString(Rect(0, 1.5f, 10, 5)), "(x:0, y:1.5, width:10, height:5)");
+    EXPECT_EQ(ToString(Bounds({0, 1, 0}, {2, 4, 0})), "Center: (0, 1, 0), Extents: (1, 2, 0)");
     EXPECT_EQ(ToString(Matrix4x4::TRS({7, 8, 9}, Quaternion::Identity(), {2, 2, 2})),
               "2\t0\t0\t7\n0\t2\t0\t8\n0\t0\t2\t9\n0\t0\t0\t1\n");
     EXPECT_EQ(testing::PrintToString(Vector3(1, 2, 3)), "(1, 2, 3)");

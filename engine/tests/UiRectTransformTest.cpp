@@ -10,6 +10,7 @@ namespace {
 using engine::Rect;
 using engine::RectTransform;
 using engine::RectTransformUtility;
+using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 using uitest::UiTest;
@@ -183,6 +184,77 @@ TEST_F(RectTransformTest, ScreenPointToLocalPointThroughACamera) {
     // A board behind the camera is not hit.
     board->SetPosition({0, 0, -20});
     EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*board, {960, 540}, camera, local));
+}
+
+// A content rect as a scroll view keeps it: 100 x 100, pivot at its top-left corner, so its own
+// rectangle spans (0, -100) to (100, 0).
+struct SubtreeBoundsTest : UiTest {
+    RectTransform* content = MakeRect("Content", nullptr, {100, 100});
+
+    void SetUp() override { content->SetPivot({0, 1}); }
+
+    RectTransform* Child(Transform* parent, Vector2 size, Vector3 position, Vector3 euler = {},
+                         Vector3 scale = {1, 1, 1}, Vector2 pivot = {0.5f, 0.5f}) {
+        RectTransform* rect = MakeRect("Child", parent, size);
+        rect->SetPivot(pivot);
+        rect->SetLocalPosition(position);
+        rect->SetLocalEulerAngles(euler);
+        rect->SetLocalScale(scale);
+        return rect;
+    }
+    static void ExpectBox(const engine::Bounds& b, Vector3 min, Vector3 max) {
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(b.min()[i], min[i], 1e-3f) << "min axis " << i;
+            EXPECT_NEAR(b.max()[i], max[i], 1e-3f) << "max axis " << i;
+        }
+    }
+};
+
+TEST_F(SubtreeBoundsTest, AChildsBoxInTheRootsSpaceFollowsItsPivotScaleAndRotation) {
+    struct Case {
+        const char* what;
+        Vector2 size, pivot;
+        Vector3 position, euler, scale;
+        Vector3 min, max;
+    };
+    const Case cases[] = {
+        {"plain", {20, 10}, {0.5f, 0.5f}, {150, -50, 0}, {}, {1, 1, 1}, {140, -55, 0}, {160, -45, 0}},
+        {"pivot at the top-left", {20, 10}, {0, 1}, {10, -10, 0}, {}, {1, 1, 1}, {10, -20, 0}, {30, -10, 0}},
+        {"scaled", {20, 10}, {0.5f, 0.5f}, {150, -50, 0}, {}, {2, 3, 1}, {130, -65, 0}, {170, -35, 0}},
+        {"scaled then turned a quarter", {20, 10}, {0.5f, 0.5f}, {150, -50, 0}, {0, 0, 90}, {2, 1, 1},
+         {145, -70, 0}, {155, -30, 0}},
+        {"turned an eighth: the box holds the corners", {20, 20}, {0.5f, 0.5f}, {0, 0, 0}, {0, 0, 45}, {1, 1, 1},
+         {-14.1421f, -14.1421f, 0}, {14.1421f, 14.1421f, 0}},
+        {"turned about y: the box gains depth", {20, 10}, {0.5f, 0.5f}, {0, 0, 0}, {0, 90, 0}, {1, 1, 1},
+         {0, -5, -10}, {0, 5, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RectTransform* child = Child(content, c.size, c.position, c.euler, c.scale, c.pivot);
+        ExpectBox(RectTransformUtility::CalculateRelativeRectTransformBounds(*content, *child), c.min, c.max);
+        engine::Object::DestroyImmediate(child->GetGameObject());
+    }
+}
+
+TEST_F(SubtreeBoundsTest, NestedChildrenComposeAndOnlyActiveRectsCount) {
+    // A parent half size and a quarter turn: its child's x becomes the root's y.
+    RectTransform* parent = Child(content, {40, 40}, {50, -50, 0}, {0, 0, 90}, {0.5f, 0.5f, 1});
+    RectTransform* grandchild = Child(parent, {20, 10}, {40, 0, 0});
+    ExpectBox(RectTransformUtility::CalculateRelativeRectTransformBounds(*content, *grandchild), {47.5f, -35, 0},
+              {52.5f, -25, 0});
+    ExpectBox(RectTransformUtility::CalculateRelativeRectTransformBounds(*content, *parent), {40, -60, 0},
+              {60, -25, 0});
+
+    // The whole subtree in the content's own space: its rectangle and everything active below it.
+    RectTransform* far = Child(content, {20, 10}, {150, -50, 0});
+    RectTransform* hidden = Child(content, {10, 10}, {-300, 300, 0});
+    hidden->GetGameObject()->SetActive(false);
+    ExpectBox(RectTransformUtility::CalculateRelativeRectTransformBounds(*content), {0, -100, 0}, {160, 0, 0});
+    // Bounds of nothing active are empty at the origin.
+    EXPECT_EQ(RectTransformUtility::CalculateRelativeRectTransformBounds(*content, *hidden), engine::Bounds());
+
+    // Against a root that is not above the child, the path goes through world space.
+    ExpectBox(RectTransformUtility::CalculateRelativeRectTransformBounds(*parent, *far), {-10, -220, 0}, {10, -180, 0});
 }
 
 }  // namespace

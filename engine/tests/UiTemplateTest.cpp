@@ -8,6 +8,8 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -127,12 +129,34 @@ TEST_F(UiTemplateTest, InstantiateCopiesTheRectLayoutAndUiFields) {
     EXPECT_FLOAT_EQ(copiedLabel->LineSpacing(), 0.66f);
 }
 
+TEST_F(UiTemplateTest, InstantiateCopiesMasksAndMeshEffects) {
+    engine::Canvas* canvas = MakeCanvas();
+    RectTransform* viewport = MakeRect("Viewport", RectOf(canvas), {300, 200});
+    Add<engine::Image>(viewport);
+    Add<engine::Mask>(viewport)->SetShowMaskGraphic(false);
+    auto* outline = Add<engine::Outline>(viewport);
+    outline->SetEffectColor(engine::Color(1, 0, 0, 1));
+    outline->SetEffectDistance({2, 3});
+    outline->SetUseGraphicAlpha(false);
+
+    GameObject* copy = GameObject::Instantiate(viewport->GetGameObject(), RectOf(canvas));
+    ASSERT_TRUE(copy->GetComponent<engine::Mask>());
+    EXPECT_FALSE(copy->GetComponent<engine::Mask>()->ShowMaskGraphic());
+    const auto* copied = copy->GetComponent<engine::Outline>();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->EffectColor(), engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(copied->EffectDistance(), Vector2(2, 3));
+    EXPECT_FALSE(copied->UseGraphicAlpha());
+    h.Step();
+    EXPECT_TRUE(copy->GetComponent<engine::Image>()->GetMesh().vertices.empty());  // the hidden mask graphic
+}
+
 TEST_F(UiTemplateTest, EveryUiComponentIsRegisteredForTemplates) {
     const auto& registry = engine::reflect::Registry::Global();
     for (const char* name : {"engine.RectTransform", "engine.Canvas", "engine.CanvasScaler", "engine.CanvasGroup",
                              "engine.GraphicRaycaster", "engine.Image", "engine.RawImage", "engine.Text",
                              "engine.LayoutElement", "engine.ContentSizeFitter", "engine.Button", "engine.Slider",
-                             "engine.Camera"}) {
+                             "engine.Mask", "engine.Shadow", "engine.Outline", "engine.Camera"}) {
         SCOPED_TRACE(name);
         const auto* type = registry.Find(name);
         ASSERT_TRUE(type);
@@ -140,6 +164,7 @@ TEST_F(UiTemplateTest, EveryUiComponentIsRegisteredForTemplates) {
         EXPECT_TRUE(type->addComponent);
     }
     EXPECT_FALSE(registry.Find("engine.Graphic")->addComponent);  // abstract for templates and scripts
+    EXPECT_FALSE(registry.Find("engine.BaseMeshEffect")->addComponent);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SortingLayer.h"
 #include "engine/ui/UIBehaviour.h"
@@ -69,8 +70,10 @@ void Canvas::SetScaleFactor(float factor) {
 
 Canvas* Canvas::Of(const GameObject* go) {
     for (const Transform* t = go ? go->GetTransform() : nullptr; t; t = t->Parent()) {
-        for (Canvas* c : t->GetGameObject()->GetComponents<Canvas>()) {
-            if (c->IsActiveAndEnabled()) return c;
+        const GameObject* on = t->GetGameObject();
+        for (size_t i = 0; i < on->ComponentCount(); ++i) {
+            auto* c = ui::As<Canvas>(on->ComponentAt(i));
+            if (c && c->IsActiveAndEnabled()) return c;
         }
     }
     return nullptr;

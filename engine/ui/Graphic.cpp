@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 
@@ -57,8 +58,10 @@ void Graphic::SetMaterial(Material* material) {
 
 Material* Graphic::MaterialForRendering() const {
     Material* current = GetMaterial();
-    for (Component* c : GetGameObject()->AllComponents()) {
-        auto* modifier = dynamic_cast<IMaterialModifier*>(c);
+    const GameObject* go = GetGameObject();
+    for (size_t i = 0; i < go->ComponentCount(); ++i) {
+        Component* c = go->ComponentAt(i);
+        auto* modifier = ui::As<IMaterialModifier>(c);
         if (modifier && c->IsActiveAndEnabled()) current = modifier->GetModifiedMaterial(current);
     }
     return current;
@@ -145,14 +148,17 @@ void Graphic::Rebuild() {
 }
 
 void Graphic::UpdateGeometry() {
-    VertexHelper vh;
+    // The new mesh is built in the old one's buffers, so a rebuild allocates nothing once they grew.
+    VertexHelper vh(std::move(_mesh));
     const RectTransform* rect = GetRectTransform();
     if (rect && rect->GetRect().width >= 0 && rect->GetRect().height >= 0) OnPopulateMesh(vh);
-    for (Component* c : GetGameObject()->AllComponents()) {
-        auto* modifier = dynamic_cast<IMeshModifier*>(c);
+    const GameObject* go = GetGameObject();
+    for (size_t i = 0; i < go->ComponentCount(); ++i) {
+        Component* c = go->ComponentAt(i);
+        auto* modifier = ui::As<IMeshModifier>(c);
         if (modifier && c->IsActiveAndEnabled()) modifier->ModifyMesh(vh);
     }
-    vh.FillMesh(_mesh);
+    vh.MoveToMesh(_mesh);
 }
 
 void Graphic::UpdateMaterial() { _renderedMaterial = MaterialForRendering(); }
@@ -177,11 +183,13 @@ bool Graphic::Raycast(const Vector2& screenPoint, const Camera* eventCamera) con
     bool ignoreParentGroups = false;
     for (const Transform* t = GetTransform(); t; t = t->Parent()) {
         bool continueUp = true;
-        for (Component* c : t->GetGameObject()->AllComponents()) {
-            if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->IsActiveAndEnabled() && canvas->OverrideSorting()) {
+        const GameObject* go = t->GetGameObject();
+        for (size_t i = 0; i < go->ComponentCount(); ++i) {
+            Component* c = go->ComponentAt(i);
+            if (auto* canvas = ui::As<Canvas>(c); canvas && canvas->IsActiveAndEnabled() && canvas->OverrideSorting()) {
                 continueUp = false;
             }
-            auto* filter = dynamic_cast<const ICanvasRaycastFilter*>(c);
+            auto* filter = ui::As<const ICanvasRaycastFilter>(c);
             if (!filter) continue;
             if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
                 if (!group->IsActiveAndEnabled() || ignoreParentGroups) continue;

@@ -22,6 +22,8 @@ public:
     void OnDisable() override;
 
 private:
+    struct Walk;
+
     bool _ignoreReversedGraphics = true;
 };
 

@@ -6,6 +6,7 @@
 namespace engine {
 
 class RectTransform;
+class Transform;
 
 // Screen points and rectangles. A null camera stands for a screen-space overlay canvas, whose
 // world units are screen pixels: the ray goes straight into the screen from the point.
@@ -22,6 +23,13 @@ struct RectTransformUtility {
                                                    const Camera* camera, Vector2& local);
     static bool RectangleContainsScreenPoint(const RectTransform& rect, const Vector2& screenPoint,
                                              const Camera* camera);
+
+    // The box around the rectangles of `child` and of every active object below it, in `root`'s
+    // local space; empty at the origin when there is none (`child` inactive, or no rect at all).
+    static Bounds CalculateRelativeRectTransformBounds(const Transform& root, const Transform& child);
+    static Bounds CalculateRelativeRectTransformBounds(const Transform& trans) {
+        return CalculateRelativeRectTransformBounds(trans, trans);
+    }
 };
 
 }  // namespace engine

@@ -60,8 +60,12 @@ float Text::PixelsPerUnit() const {
 }
 
 TextGenerationSettings Text::GetGenerationSettings(const Vector2& extents) const {
+    return SettingsAt(extents, PixelsPerUnit());
+}
+
+TextGenerationSettings Text::SettingsAt(const Vector2& extents, float pixelsPerUnit) const {
     TextGenerationSettings s;
-    s.scaleFactor = PixelsPerUnit();
+    s.scaleFactor = pixelsPerUnit;
     s.fontSize = static_cast<float>(_fontSize);
     s.lineSpacing = _lineSpacing;
     s.textAnchor = _alignment;
@@ -75,13 +79,14 @@ TextGenerationSettings Text::GetGenerationSettings(const Vector2& extents) const
     return s;
 }
 
-const TextGenerator& Text::GetLayout() const {
+const TextGenerator& Text::GetLayout() const { return LayoutAt(PixelsPerUnit()); }
+
+const TextGenerator& Text::LayoutAt(float ppu) const {
     const RectTransform* rect = GetRectTransform();
     const Vector2 extents = rect ? rect->GetRect().size() : Vector2::Zero();
-    const float ppu = PixelsPerUnit();
     if (!_layoutCache.valid || !(_layoutCache.extents.x == extents.x && _layoutCache.extents.y == extents.y) ||
         _layoutCache.pixelsPerUnit != ppu) {
-        _layout.Populate(_text, GetGenerationSettings(extents));
+        _layout.Populate(_text, SettingsAt(extents, ppu));
         _layoutCache = {true, extents, ppu};
     }
     return _layout;
@@ -90,7 +95,7 @@ const TextGenerator& Text::GetLayout() const {
 float Text::PreferredWidth() const {
     const float ppu = PixelsPerUnit();
     if (!_preferredWidthCache.valid || _preferredWidthCache.pixelsPerUnit != ppu) {
-        _preferredWidth = TextGenerator::GetPreferredWidth(_text, GetGenerationSettings(Vector2::Zero())) / ppu;
+        _preferredWidth = TextGenerator::GetPreferredWidth(_text, SettingsAt(Vector2::Zero(), ppu)) / ppu;
         _preferredWidthCache = {true, {}, ppu};
     }
     return _preferredWidth;
@@ -102,7 +107,7 @@ float Text::PreferredHeight() const {
     const float ppu = PixelsPerUnit();
     if (!_preferredHeightCache.valid || _preferredHeightCache.extents.x != extents.x ||
         _preferredHeightCache.pixelsPerUnit != ppu) {
-        _preferredHeight = TextGenerator::GetPreferredHeight(_text, GetGenerationSettings(extents)) / ppu;
+        _preferredHeight = TextGenerator::GetPreferredHeight(_text, SettingsAt(extents, ppu)) / ppu;
         _preferredHeightCache = {true, extents, ppu};
     }
     return _preferredHeight;
@@ -120,11 +125,19 @@ void Text::SetLayoutDirty() {
 
 void Text::OnPopulateMesh(VertexHelper& vh) {
     vh.Clear();
-    const TextGenerator& layout = GetLayout();
-    const float unit = 1 / PixelsPerUnit();
+    const float ppu = PixelsPerUnit();
+    const TextGenerator& layout = LayoutAt(ppu);
+    const float unit = 1 / ppu;
+    // Glyphs mostly share the text's colour: convert it once per run of one colour.
+    Color last = layout.Glyphs().empty() ? Color() : layout.Glyphs().front().color;
+    Color32 color = ToColor32(last);
     for (const TextGlyph& glyph : layout.Glyphs()) {
         const Rect r(glyph.rect.x * unit, glyph.rect.y * unit, glyph.rect.width * unit, glyph.rect.height * unit);
-        const Color32 color = ToColor32(glyph.color);
+        if (!(glyph.color.r == last.r && glyph.color.g == last.g && glyph.color.b == last.b &&
+              glyph.color.a == last.a)) {
+            last = glyph.color;
+            color = ToColor32(last);
+        }
         const int32_t start = vh.currentVertCount();
         // Upper-left, upper-right, lower-right, lower-left: the order text mesh effects read.
         vh.AddVert({r.xMin(), r.yMax(), 0}, color, {});

@@ -53,6 +53,10 @@ protected:
     std::string _text;
 
 private:
+    // With the pixels per unit already found: finding them walks up to the canvas.
+    TextGenerationSettings SettingsAt(const Vector2& extents, float pixelsPerUnit) const;
+    const TextGenerator& LayoutAt(float pixelsPerUnit) const;
+
     int32_t _fontSize = 14;
     float _lineSpacing = 1;
     TextAnchor _alignment = TextAnchor::UpperLeft;

@@ -79,9 +79,32 @@ bool ReadTag(const std::vector<char32_t>& cps, size_t at, std::string& body, siz
     return false;
 }
 
+// A line as the breaking pass finds it: units [start, end).
+struct Line {
+    size_t start = 0, end = 0;
+    float width = 0;  // to the right edge of the last visible glyph
+    float size = 0;   // largest font size on the line
+};
+
+// The working lists of one layout. Layouts run one at a time per thread, so each thread keeps one
+// set and a layout allocates nothing once they have grown.
+struct Scratch {
+    std::vector<char32_t> cps;
+    std::vector<OpenTag> open;
+    std::string body;
+    std::vector<Unit> units;
+    std::vector<float> x, w;
+    std::vector<Line> lines;
+};
+
 class Layout {
 public:
-    Layout(std::string_view text, const TextGenerationSettings& s) : _s(s) { Tokenize(text); }
+    Layout(std::string_view text, const TextGenerationSettings& s, Scratch& scratch)
+        : _s(s), _scratch(scratch), _units(scratch.units), _x(scratch.x), _w(scratch.w), _lines(scratch.lines) {
+        _units.clear();
+        _lines.clear();
+        Tokenize(text);
+    }
 
     void Run(std::vector<UICharInfo>& characters, std::vector<UILineInfo>& lines, std::vector<TextGlyph>& glyphs,
              Rect& extents, float& widest, float& blockHeight) {
@@ -90,50 +113,59 @@ public:
     }
 
 private:
-    struct Line {
-        size_t start = 0, end = 0;
-        float width = 0;  // to the right edge of the last visible glyph
-        float size = 0;   // largest font size on the line
-    };
-
     float Scaled(float size) const { return size * _s.scaleFactor; }
 
     void Tokenize(std::string_view text) {
-        const std::vector<char32_t> cps = utf16::DecodeUtf8(text);
-        std::vector<OpenTag> open;
+        std::vector<char32_t>& cps = _scratch.cps;
+        utf16::DecodeUtf8(text, cps);
+        std::vector<OpenTag>& open = _scratch.open;
+        open.clear();
         const float baseSize = Scaled(_s.fontSize);
-        auto size = [&] {
-            for (auto it = open.rbegin(); it != open.rend(); ++it) {
-                if (it->kind == TagKind::Size) return it->size;
+        // The innermost open size and colour, found again only when a tag changes them.
+        float size = baseSize;
+        Color color = _s.color;
+        auto restyle = [&] {
+            size = baseSize;
+            color = _s.color;
+            bool sized = false, coloured = false;
+            for (auto it = open.rbegin(); it != open.rend() && !(sized && coloured); ++it) {
+                if (it->kind == TagKind::Size && !sized) size = it->size, sized = true;
+                if (it->kind == TagKind::Color && !coloured) color = it->color, coloured = true;
             }
-            return baseSize;
         };
-        auto color = [&] {
-            for (auto it = open.rbegin(); it != open.rend(); ++it) {
-                if (it->kind == TagKind::Color) return it->color;
-            }
-            return _s.color;
-        };
-        std::string body;
+        _units.reserve(cps.size() * 2);
+        std::string& body = _scratch.body;
         for (size_t i = 0; i < cps.size(); ++i) {
             const char32_t cp = cps[i];
             size_t length = 0;
             if (_s.richText && cp == U'<' && ReadTag(cps, i, body, length) && ApplyTag(body, open)) {
+                restyle();  // the tag's own characters take the style it leaves
                 for (size_t k = 0; k < length; ++k) {
-                    for (int32_t u = 0; u < utf16::UnitsOf(cps[i + k]); ++u) _units.push_back({Unit::Kind::Tag, cps[i + k], size(), color()});
+                    for (int32_t u = 0; u < utf16::UnitsOf(cps[i + k]); ++u) {
+                        Push(Unit::Kind::Tag, cps[i + k], size, color);
+                    }
                 }
                 i += length - 1;
                 continue;
             }
-            Unit unit{Unit::Kind::Glyph, cp, size(), color()};
+            Unit::Kind kind = Unit::Kind::Glyph;
             if (cp == U'\n') {
-                unit.kind = Unit::Kind::Newline;
+                kind = Unit::Kind::Newline;
             } else if (cp < 0x20) {
-                unit.kind = Unit::Kind::Tag;  // other control characters take no room and draw nothing
+                kind = Unit::Kind::Tag;  // other control characters take no room and draw nothing
             }
-            _units.push_back(unit);
-            if (cp > 0xFFFF) _units.push_back({Unit::Kind::Trail, cp, unit.size, unit.color});
+            Push(kind, cp, size, color);
+            if (cp > 0xFFFF) Push(Unit::Kind::Trail, cp, size, color);
         }
+    }
+
+    // Written in place: a unit built aside and copied in stalls on its partly written bytes.
+    void Push(Unit::Kind kind, char32_t cp, float size, const Color& color) {
+        Unit& u = _units.emplace_back();
+        u.kind = kind;
+        u.cp = cp;
+        u.size = size;
+        u.color = color;
     }
 
     // Opening tags push, a closing tag pops only its own kind from the top; anything else is text.
@@ -234,13 +266,15 @@ private:
         }
         if (n > 0) _lines.push_back({lineStart, n});
         for (Line& line : _lines) {
+            float size = 0, width = 0;  // in locals: the loop does not wait on its own stores
             for (size_t i = line.start; i < line.end; ++i) {
                 const Unit& u = _units[i];
                 if (u.kind != Unit::Kind::Glyph) continue;
-                line.size = std::max(line.size, u.size);
-                if (!FontMetrics::IsWhitespace(u.cp)) line.width = std::max(line.width, _x[i] + _w[i]);
+                size = std::max(size, u.size);
+                if (!FontMetrics::IsWhitespace(u.cp)) width = std::max(width, _x[i] + _w[i]);
             }
-            if (line.size == 0) line.size = line.start < n ? _units[line.start].size : Scaled(_s.fontSize);
+            line.size = size == 0 ? (line.start < n ? _units[line.start].size : Scaled(_s.fontSize)) : size;
+            line.width = width;
         }
     }
 
@@ -294,9 +328,11 @@ private:
     }
 
     const TextGenerationSettings& _s;
-    std::vector<Unit> _units;
-    std::vector<float> _x, _w;
-    std::vector<Line> _lines;
+    Scratch& _scratch;
+    std::vector<Unit>& _units;
+    std::vector<float>& _x;
+    std::vector<float>& _w;
+    std::vector<Line>& _lines;
 };
 
 }  // namespace
@@ -305,7 +341,8 @@ void TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     _characters.clear();
     _lines.clear();
     _glyphs.clear();
-    Layout(text, settings).Run(_characters, _lines, _glyphs, _extents, _widestLine, _blockHeight);
+    thread_local Scratch scratch;
+    Layout(text, settings, scratch).Run(_characters, _lines, _glyphs, _extents, _widestLine, _blockHeight);
 }
 
 float TextGenerator::GetPreferredWidth(std::string_view text, const TextGenerationSettings& settings) {

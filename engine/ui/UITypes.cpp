@@ -16,9 +16,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -255,6 +257,21 @@ struct UITypes {
             .Serialized()
             .Property("preferredWidth", [](const Text& t) { return t.PreferredWidth(); })
             .Property("preferredHeight", [](const Text& t) { return t.PreferredHeight(); });
+
+        r.Class<Mask, UIBehaviour>("engine.Mask")
+            .Property("showMaskGraphic", &Mask::ShowMaskGraphic, &Mask::SetShowMaskGraphic)
+            .Serialized()
+            .Method("MaskEnabled", &Mask::MaskEnabled);
+
+        r.Class<BaseMeshEffect, UIBehaviour>("engine.BaseMeshEffect").Abstract();
+        r.Class<Shadow, BaseMeshEffect>("engine.Shadow")
+            .Property("effectColor", &Shadow::EffectColor, &Shadow::SetEffectColor)
+            .Serialized()
+            .Property("effectDistance", &Shadow::EffectDistance, &Shadow::SetEffectDistance)
+            .Serialized()
+            .Property("useGraphicAlpha", &Shadow::UseGraphicAlpha, &Shadow::SetUseGraphicAlpha)
+            .Serialized();
+        r.Class<Outline, Shadow>("engine.Outline");
 
         r.Class<LayoutElement, UIBehaviour>("engine.LayoutElement")
             .Property("ignoreLayout", &LayoutElement::IgnoreLayout, &LayoutElement::SetIgnoreLayout)

@@ -69,9 +69,14 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 std::vector<char32_t> DecodeUtf8(std::string_view text) {
     std::vector<char32_t> out;
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
+    out.clear();
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) out.push_back(Next(text, i));
-    return out;
 }
 
 std::u16string FromUtf8(std::string_view text) {

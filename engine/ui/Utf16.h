@@ -12,6 +12,8 @@ namespace engine::utf16 {
 
 // The code points of a UTF-8 text.
 std::vector<char32_t> DecodeUtf8(std::string_view text);
+// The same into `out`, replacing what it held.
+void DecodeUtf8(std::string_view text, std::vector<char32_t>& out);
 std::u16string FromUtf8(std::string_view text);
 std::string ToUtf8(std::u16string_view text);
 // Units a code point takes: 2 above U+FFFF, else 1.

@@ -11,27 +11,21 @@ Color32 ToColor32(const Color& color) {
     return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
 }
 
+VertexHelper::VertexHelper(UIMesh&& storage)
+    : _vertices(std::move(storage.vertices)), _indices(std::move(storage.indices)) {
+    Clear();
+}
+
 void VertexHelper::Clear() {
     _vertices.clear();
     _indices.clear();
 }
 
-void VertexHelper::AddVert(const Vector3& position, Color32 color, const Vector4& uv0) {
-    UIVertex v;
-    v.position = position;
-    v.color = color;
-    v.uv0 = uv0;
-    _vertices.push_back(v);
-}
-
-void VertexHelper::AddTriangle(int32_t a, int32_t b, int32_t c) {
-    const auto count = currentVertCount();
-    for (int32_t i : {a, b, c}) {
-        if (i < 0 || i >= count) {
-            throw std::out_of_range("AddTriangle: vertex " + std::to_string(i) + " of " + std::to_string(count));
-        }
-    }
-    _indices.insert(_indices.end(), {a, b, c});
+void VertexHelper::ThrowBadTriangle(int32_t a, int32_t b, int32_t c) const {
+    const int32_t count = currentVertCount();
+    const auto bad = [count](int32_t i) { return i < 0 || i >= count; };
+    const int32_t first = bad(a) ? a : bad(b) ? b : c;
+    throw std::out_of_range("AddTriangle: vertex " + std::to_string(first) + " of " + std::to_string(count));
 }
 
 void VertexHelper::AddUIVertexQuad(const UIVertex (&quad)[4]) {
@@ -65,6 +59,12 @@ void VertexHelper::GetUIVertexStream(std::vector<UIVertex>& stream) const {
 void VertexHelper::FillMesh(UIMesh& mesh) const {
     mesh.vertices = _vertices;
     mesh.indices = _indices;
+}
+
+void VertexHelper::MoveToMesh(UIMesh& mesh) {
+    mesh.vertices = std::move(_vertices);
+    mesh.indices = std::move(_indices);
+    Clear();
 }
 
 }  // namespace engine
