@@ -4,6 +4,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/anim/TweenManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -204,6 +205,24 @@ TEST_F(ScrollRectTest, TheWheelScrollsBySensitivityOnTheAxesItMay) {
     scroll->SetVertical(false);
     events.Scroll(kCentre, {0, -1});
     EXPECT_EQ(content->AnchoredPosition(), Vector2(20, 0));
+}
+
+// A cell that takes clicks does not take the wheel: it goes on up to the view.
+TEST_F(ScrollRectTest, TheWheelOverAClickableCellScrollsTheView) {
+    RectTransform* cell = MakeRect("Cell", content, {400, 100});
+    Add<Image>(cell);
+    int clicks = 0;
+    Add<engine::Button>(cell)->OnClick().AddListener([&] { ++clicks; });
+    cell->SetAnchoredPosition({0, 100});  // from the content's centre up to the view's, the screen's centre
+    scroll->SetScrollSensitivity(20);
+    ASSERT_EQ(EventSystem::Current().RaycastAll(kCentre).front().gameObject.Get(), cell->GetGameObject());
+
+    EventSystem::Current().Scroll(kCentre, {0, -1});
+    EXPECT_FLOAT_EQ(Y(), 20);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(reports.size(), 0u);  // reported by the next LateUpdate, as every move is
+    h.Step();
+    EXPECT_EQ(reports.size(), 1u);
 }
 
 TEST_F(ScrollRectTest, ADragsVelocityCarriesTheContentOnAfterRelease) {
