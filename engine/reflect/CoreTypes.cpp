@@ -1,5 +1,6 @@
 #include "engine/reflect/CoreTypes.h"
 
+#include "engine/anim/AnimationTypes.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -7,35 +8,36 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Registry.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Camera.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/UITypes.h"
 
 namespace engine::reflect {
 
 void RegisterEngineCoreTypes(Registry& registry) {
+    registry.Enum<HideFlags>("engine.HideFlags")
+        .Value("None", HideFlags::None)
+        .Value("HideInHierarchy", HideFlags::HideInHierarchy)
+        .Value("HideInInspector", HideFlags::HideInInspector)
+        .Value("DontSaveInEditor", HideFlags::DontSaveInEditor)
+        .Value("NotEditable", HideFlags::NotEditable)
+        .Value("DontSaveInBuild", HideFlags::DontSaveInBuild)
+        .Value("DontUnloadUnusedAsset", HideFlags::DontUnloadUnusedAsset)
+        .Value("DontSave", HideFlags::DontSave)
+        .Value("HideAndDontSave", HideFlags::HideAndDontSave);
     registry.Class<Object>("engine.Object")
         .Property(
             "name", [](const Object& o) -> const std::string& { return o.Name(); },
-            [](Object& o, std::string name) { o.SetName(std::move(name)); });
+            [](Object& o, std::string name) { o.SetName(std::move(name)); })
+        .Property(
+            "hideFlags", [](const Object& o) { return o.hideFlags; },
+            [](Object& o, HideFlags flags) { o.hideFlags = flags; })
+        .Hidden();
     // Scripts never add a bare component, though C++ could make one.
     registry.Class<Component, Object>("engine.Component").Abstract();
     registry.Class<Transform, Component>("engine.Transform")
         .Property("localPosition", &Transform::LocalPosition, &Transform::SetLocalPosition)
         .Property("localRotation", &Transform::LocalRotation, &Transform::SetLocalRotation)
         .Property("localScale", &Transform::LocalScale, &Transform::SetLocalScale);
-    registry.Class<Renderer, Component>("engine.Renderer");
-    registry.Class<SkinnedMeshRenderer, Renderer>("engine.SkinnedMeshRenderer");
-    registry.Class<ParticleSystem, Component>("engine.ParticleSystem");
-    registry.Class<Camera, Component>("engine.Camera")
-        .Field("orthographic", &Camera::orthographic)
-        .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("rect", &Camera::rect)
-        .Field("depth", &Camera::depth);
     // Services make their operations; scripts read them and wait on them in routines.
     registry.Class<AsyncOperation>("engine.AsyncOperation")
         .Abstract()
@@ -56,6 +58,8 @@ void RegisterEngineCoreTypes(Registry& registry) {
         .StaticProperty("unscaledTime", &Time::UnscaledTime)
         .StaticProperty("realtimeSinceStartup", &Time::RealtimeSinceStartup);
     RegisterAssetTypes(registry);
+    RegisterRenderTypes(registry);
+    RegisterAnimationTypes(registry);
     RegisterAudioTypes(registry);
     RegisterUITypes(registry);
 }

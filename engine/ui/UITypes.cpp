@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -144,7 +145,7 @@ struct UITypes {
                 "material", [](const Graphic& g) { return g._material; },
                 [](Graphic& g, Ref<Material> m) { g.SetMaterial(m.Get()); })
             .Serialized()
-            .Property("mainTexture", [](const Graphic& g) { return Ref<Texture2D>(g.MainTexture()); });
+            .Property("mainTexture", [](const Graphic& g) { return Ref<Texture>(g.MainTexture()); });
         r.Class<MaskableGraphic, Graphic>("engine.MaskableGraphic")
             .Abstract()
             .Property("maskable", &MaskableGraphic::Maskable, &MaskableGraphic::SetMaskable)
@@ -165,8 +166,8 @@ struct UITypes {
 
         r.Class<RawImage, MaskableGraphic>("engine.RawImage")
             .Property(
-                "texture", [](const RawImage& i) { return Ref<Texture2D>(i.GetTexture()); },
-                [](RawImage& i, Ref<Texture2D> t) { i.SetTexture(t.Get()); })
+                "texture", [](const RawImage& i) { return Ref<Texture>(i.GetTexture()); },
+                [](RawImage& i, Ref<Texture> t) { i.SetTexture(t.Get()); })
             .Serialized()
             .Property("uvRect", &RawImage::UvRect, &RawImage::SetUvRect)
             .Serialized()
@@ -189,6 +190,16 @@ struct UITypes {
             .Serialized()
             .Property("preferredWidth", [](const Text& t) { return t.PreferredWidth(); })
             .Property("preferredHeight", [](const Text& t) { return t.PreferredHeight(); });
+
+        r.Class<RichText, MaskableGraphic>("engine.RichText")
+            .Property("fontSize", &RichText::FontSize, &RichText::SetFontSize)
+            .Serialized()
+            .Property("alignment", &RichText::Alignment, &RichText::SetAlignment)
+            .Serialized()
+            .Property("enableWordWrapping", &RichText::EnableWordWrapping, &RichText::SetEnableWordWrapping)
+            .Serialized()
+            .Property("text", &RichText::GetText, [](RichText& t, const std::string& s) { t.SetText(s); })
+            .Serialized();
 
         r.Class<LayoutElement, UIBehaviour>("engine.LayoutElement")
             .Property("ignoreLayout", &LayoutElement::IgnoreLayout, &LayoutElement::SetIgnoreLayout)
