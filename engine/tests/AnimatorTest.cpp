@@ -24,12 +24,12 @@ using engine::RuntimeAnimatorController;
 using Kind = engine::AnimatorCall::Kind;
 
 // Declares the handlers animation events call by name, as components do through the registry.
-class Listener : public Component {
+class EventListener : public Component {
 public:
     std::vector<std::string> heard;
 };
 
-class Thrower : public Component {};
+class ThrowingListener : public Component {};
 
 struct AnimatorWorld : ::testing::Test {
     engine::testing::Harness h;
@@ -38,12 +38,12 @@ struct AnimatorWorld : ::testing::Test {
 
     void SetUp() override {
         engine::reflect::Registry::Global()
-            .Class<Listener, Component>("AnimatorTest.Listener")
-            .Message("onAnimationStart", [](Listener& l) { l.heard.push_back("start"); })
-            .Message("OnHit", [](Listener& l, const std::string& side) { l.heard.push_back("hit " + side); });
+            .Class<EventListener, Component>("AnimatorTest.EventListener")
+            .Message("onAnimationStart", [](EventListener& l) { l.heard.push_back("start"); })
+            .Message("OnHit", [](EventListener& l, const std::string& side) { l.heard.push_back("hit " + side); });
         engine::reflect::Registry::Global()
-            .Class<Thrower, Component>("AnimatorTest.Thrower")
-            .Message("onAnimationStart", [](Thrower&) { throw std::runtime_error("bad handler"); });
+            .Class<ThrowingListener, Component>("AnimatorTest.ThrowingListener")
+            .Message("onAnimationStart", [](ThrowingListener&) { throw std::runtime_error("bad handler"); });
     }
     Animator* MakeAnimator(const char* name, bool withController = true) {
         auto* animator = GameObject::Create(name)->AddComponent<Animator>();
@@ -119,10 +119,10 @@ TEST_F(AnimatorWorld, AnimationEventsReachTheHandlersOnTheAnimatorsObject) {
         SCOPED_TRACE(c.what);
         Animator* animator = MakeAnimator("Model");
         GameObject* model = animator->GetGameObject();
-        auto* enabled = model->AddComponent<Listener>();
-        auto* disabled = model->AddComponent<Listener>();
+        auto* enabled = model->AddComponent<EventListener>();
+        auto* disabled = model->AddComponent<EventListener>();
         disabled->SetEnabled(false);  // events reach disabled components, as engine messages do
-        auto* elsewhere = GameObject::Create("Other")->AddComponent<Listener>();
+        auto* elsewhere = GameObject::Create("Other")->AddComponent<EventListener>();
         c.prepare(*animator);
         const size_t errors = h.Console().Count(LogType::Error);
 
@@ -139,8 +139,8 @@ TEST_F(AnimatorWorld, AnimationEventsReachTheHandlersOnTheAnimatorsObject) {
 
 TEST_F(AnimatorWorld, AHandlerThatThrowsIsReportedAndTheOthersStillRun) {
     Animator* animator = MakeAnimator("Model");
-    animator->GetGameObject()->AddComponent<Thrower>();
-    auto* listener = animator->GetGameObject()->AddComponent<Listener>();
+    animator->GetGameObject()->AddComponent<ThrowingListener>();
+    auto* listener = animator->GetGameObject()->AddComponent<EventListener>();
     EXPECT_EQ(animator->FireEvent("onAnimationStart"), 2);
     EXPECT_EQ(listener->heard, std::vector<std::string>{"start"});
     EXPECT_TRUE(h.Console().Contains(LogType::Error, "bad handler"));
