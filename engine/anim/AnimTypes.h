@@ -6,7 +6,8 @@ class Registry;
 
 namespace engine {
 
-// "engine.Tween": what the tween shortcuts give scripts, to read and kill.
+// "engine.Tween" (what the tween shortcuts give scripts, to read and kill), the animator, its
+// controller and clips; called with the engine's core types.
 void RegisterAnimTypes(reflect::Registry& registry);
 
 }  // namespace engine

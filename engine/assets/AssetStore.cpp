@@ -102,7 +102,10 @@ int32_t AssetStore::UnloadUnused() {
     for (;;) {
         std::vector<std::shared_ptr<Asset>> unused;
         for (const auto& [key, asset] : _assets) {
-            if (asset.use_count() == 1 && !referenced.contains(key)) unused.push_back(asset);
+            if (asset.use_count() == 1 && !referenced.contains(key) &&
+                !HasFlags(asset->hideFlags, HideFlags::DontUnloadUnusedAsset)) {
+                unused.push_back(asset);
+            }
         }
         if (unused.empty()) break;
         for (const std::shared_ptr<Asset>& asset : unused) {

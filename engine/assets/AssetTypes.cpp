@@ -38,11 +38,25 @@ std::vector<Asset*> Handles(const std::vector<std::shared_ptr<Asset>>& assets) {
 void RegisterAssetTypes(reflect::Registry& registry) {
     registry.Class<Asset, Object>("engine.Asset");
     registry.Class<TextAsset, Asset>("engine.TextAsset").Property("text", &TextAsset::Text);
-    registry.Class<Texture2D, Asset>("engine.Texture2D")
-        .Property("width", &Texture2D::Width)
-        .Property("height", &Texture2D::Height);
+    registry.Enum<FilterMode>("engine.FilterMode")
+        .Value("Point", FilterMode::Point)
+        .Value("Bilinear", FilterMode::Bilinear)
+        .Value("Trilinear", FilterMode::Trilinear);
+    registry.Enum<TextureWrapMode>("engine.TextureWrapMode")
+        .Value("Repeat", TextureWrapMode::Repeat)
+        .Value("Clamp", TextureWrapMode::Clamp)
+        .Value("Mirror", TextureWrapMode::Mirror)
+        .Value("MirrorOnce", TextureWrapMode::MirrorOnce);
+    registry.Class<Texture, Asset>("engine.Texture")
+        .Property("width", &Texture::Width)
+        .Property("height", &Texture::Height)
+        .Field("filterMode", &Texture::filterMode)
+        .Field("wrapMode", &Texture::wrapMode);
+    registry.Class<Texture2D, Texture>("engine.Texture2D");
     registry.Class<Shader, Asset>("engine.Shader");
-    registry.Class<Material, Asset>("engine.Material").Property("shaderName", &Material::ShaderName);
+    registry.Class<Material, Asset>("engine.Material")
+        .Property("shaderName", &Material::ShaderName)
+        .Property("renderQueue", &Material::RenderQueue, &Material::SetRenderQueue);
     registry.Class<Mesh, Asset>("engine.Mesh").Property("vertexCount", &Mesh::VertexCount);
     registry.Class<GameObjectTemplate, Asset>("engine.GameObjectTemplate");
     registry.Class<SceneAsset, Asset>("engine.SceneAsset");
@@ -67,7 +81,7 @@ AssetKind AssetKindOfType(const reflect::TypeInfo* type) {
     if (!type) return AssetKind::Any;
     const reflect::Registry& registry = reflect::Registry::Global();
     const std::pair<const reflect::TypeInfo*, AssetKind> kinds[] = {
-        {registry.Of<TextAsset>(), AssetKind::Text},   {registry.Of<Texture2D>(), AssetKind::Texture},
+        {registry.Of<TextAsset>(), AssetKind::Text},   {registry.Of<Texture>(), AssetKind::Texture},
         {registry.Of<Shader>(), AssetKind::Shader},    {registry.Of<Material>(), AssetKind::Material},
         {registry.Of<Mesh>(), AssetKind::Mesh},        {registry.Of<GameObjectTemplate>(), AssetKind::Template},
         {registry.Of<SceneAsset>(), AssetKind::Scene}, {registry.Of<AssetBundleManifest>(), AssetKind::Manifest},

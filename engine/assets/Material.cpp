@@ -1,5 +1,6 @@
 #include "engine/assets/Material.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetReference.h"
@@ -26,6 +27,23 @@ Material::Material(std::string shaderName) : _shaderName(std::move(shaderName)) 
 
 std::shared_ptr<Material> Material::Create(std::string shaderName) {
     return MakeAsset<Material>(std::move(shaderName));
+}
+
+std::shared_ptr<Material> Material::CreateCopy(const Material& source) {
+    auto copy = std::make_shared<Material>(source._shaderName);
+    copy->_renderQueue = source._renderQueue;
+    copy->_colors = source._colors;
+    copy->_floats = source._floats;
+    copy->_vectors = source._vectors;
+    for (const auto& [name, slot] : source._textures) {
+        TextureSlot& mine = copy->_textures[name];
+        mine.texture = slot.texture;
+        // The copy belongs to no bundle: a reference into the source's own bundle must name it.
+        const std::optional<AssetReference> reference = ParseAssetReference(slot.reference, source.BundleName());
+        mine.reference = reference ? reference->Text() : slot.reference;
+    }
+    TrackAsset(copy);
+    return copy;
 }
 
 std::shared_ptr<Material> Material::FromJson(std::string name, std::string_view text, std::string& error) {
@@ -147,6 +165,8 @@ std::vector<std::string> Material::GetTexturePropertyNames() const {
     for (const auto& [name, slot] : _textures) names.push_back(name);
     return names;
 }
+
+void Material::SetRenderQueue(int32_t queue) { _renderQueue = std::clamp(queue, -1, 5000); }
 
 void Material::ReleaseData() {
     _colors.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +27,8 @@ public:
 
     explicit Material(std::string shaderName);
     static std::shared_ptr<Material> Create(std::string shaderName);
+    // A new material with the source's shader, values, textures and render queue, made in code.
+    static std::shared_ptr<Material> CreateCopy(const Material& source);
     // Null with `error` set when the text is not a material record.
     static std::shared_ptr<Material> FromJson(std::string name, std::string_view text, std::string& error);
 
@@ -51,6 +54,11 @@ public:
     std::string GetTextureReference(std::string_view name) const;
     std::vector<std::string> GetTexturePropertyNames() const;
 
+    // The order it is drawn in among materials (2000 opaque, 3000 transparent, ...); -1, the
+    // default, leaves it to the shader. Clamped to -1 .. 5000.
+    int32_t RenderQueue() const { return _renderQueue; }
+    void SetRenderQueue(int32_t queue);
+
 protected:
     void ReleaseData() override;
 
@@ -61,6 +69,7 @@ private:
     };
 
     std::string _shaderName;
+    int32_t _renderQueue = -1;
     std::map<std::string, Color, std::less<>> _colors;
     std::map<std::string, float, std::less<>> _floats;
     std::map<std::string, Vector4, std::less<>> _vectors;

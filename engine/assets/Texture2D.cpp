@@ -8,9 +8,7 @@
 namespace engine {
 
 Texture2D::Texture2D(int32_t width, int32_t height)
-    : _width(std::max(width, 0)),
-      _height(std::max(height, 0)),
-      _pixels(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0) {}
+    : Texture(width, height), _pixels(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0) {}
 
 std::shared_ptr<Texture2D> Texture2D::Create(int32_t width, int32_t height) {
     return MakeAsset<Texture2D>(width, height);

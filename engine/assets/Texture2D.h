@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Asset.h"
+#include "engine/assets/Texture.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -22,7 +22,7 @@ struct Color32 {
 
 // A picture in memory: RGBA8 pixels, row 0 at the bottom as the engine's textures are laid out
 // (a decoded file's top row is the texture's last). Decoded from PNG or JPEG, or made in code.
-class Texture2D : public Asset {
+class Texture2D : public Texture {
 public:
     static constexpr AssetKind kKind = AssetKind::Texture;
 
@@ -34,8 +34,6 @@ public:
     static std::shared_ptr<Texture2D> Decode(std::string name, std::span<const uint8_t> bytes, std::string& error);
 
     AssetKind Kind() const override { return kKind; }
-    int32_t Width() const { return _width; }
-    int32_t Height() const { return _height; }
     // Width * height * 4 bytes, bottom row first.
     const std::vector<uint8_t>& GetRawTextureData() const { return _pixels; }
 
@@ -52,8 +50,6 @@ protected:
     void ReleaseData() override;
 
 private:
-    int32_t _width = 0;
-    int32_t _height = 0;
     std::vector<uint8_t> _pixels;
 };
 

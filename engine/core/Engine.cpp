@@ -315,18 +315,9 @@ void Engine::DeliverMessages() {
             Console::Warning("SendMessage " + m.method + ": no object named " + m.objectName);
             continue;
         }
-        bool handled = false;
-        const std::vector<Component*> components = target->AllComponents();
-        for (const Ref<Component>& c : std::vector<Ref<Component>>(components.begin(), components.end())) {
-            if (!c) continue;
-            const reflect::TypeInfo* type = c->GetTypeInfo();
-            const reflect::MessageInfo* handler = type ? type->FindMessage(m.method) : nullptr;
-            if (!handler) continue;
-            handled = true;
-            void* instance = type->Cast(c.Get());
-            SafeCall(c.Get(), m.method.c_str(), [&] { type->Invoke(instance, *handler, m.text); });
+        if (target->SendMessage(m.method, m.text) == 0) {
+            Console::Warning("SendMessage " + m.method + " has no receiver on " + m.objectName);
         }
-        if (!handled) Console::Warning("SendMessage " + m.method + " has no receiver on " + m.objectName);
     }
 }
 

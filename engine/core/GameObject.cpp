@@ -181,6 +181,23 @@ Component* GameObject::GetComponentInParent(std::string_view typeName, bool incl
     return nullptr;
 }
 
+int32_t GameObject::SendMessage(std::string_view method, const std::string& text) {
+    const std::string hook(method);
+    int32_t handled = 0;
+    // A handler may add or destroy components: walk handles taken before the first call.
+    const std::vector<Component*> components = AllComponents();
+    for (const Ref<Component>& c : std::vector<Ref<Component>>(components.begin(), components.end())) {
+        if (!c) continue;
+        const reflect::TypeInfo* type = c->GetTypeInfo();
+        const reflect::MessageInfo* handler = type ? type->FindMessage(method) : nullptr;
+        if (!handler) continue;
+        ++handled;
+        void* instance = type->Cast(c.Get());
+        Engine::Instance().SafeCall(c.Get(), hook.c_str(), [&] { type->Invoke(instance, *handler, text); });
+    }
+    return handled;
+}
+
 std::vector<Component*> GameObject::AllComponents() const {
     std::vector<Component*> out;
     out.reserve(_components.size());

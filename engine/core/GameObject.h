@@ -97,6 +97,11 @@ public:
     // One of them by its place in that order, for walks that must not build the list.
     Component* ComponentAt(size_t index) const { return _components[index].get(); }
 
+    // Calls, now, the handler named `method` (a message the component's registered type declares)
+    // of every component on the object, enabled or not, in order of addition; one that throws is
+    // reported on the console and the rest still run. Returns how many handlers were called.
+    int32_t SendMessage(std::string_view method, const std::string& text = {});
+
     // Visits this object and its descendants depth first, parent before children.
     template <class F>
     void VisitHierarchy(F&& visit, bool includeInactive = true) const;

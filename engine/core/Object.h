@@ -14,6 +14,27 @@ struct TypeInfo;
 
 class Object;
 
+// Bits saying how the editor and the engine treat an object. The engine itself reads one:
+// DontUnloadUnusedAsset keeps an asset through the unused-asset sweep however unused it is.
+enum class HideFlags : uint8_t {
+    None = 0,
+    HideInHierarchy = 1,
+    HideInInspector = 2,
+    DontSaveInEditor = 4,
+    NotEditable = 8,
+    DontSaveInBuild = 16,
+    DontUnloadUnusedAsset = 32,
+    DontSave = 52,         // DontSaveInEditor | DontSaveInBuild | DontUnloadUnusedAsset
+    HideAndDontSave = 61,  // HideInHierarchy | DontSave | NotEditable
+};
+constexpr HideFlags operator|(HideFlags a, HideFlags b) {
+    return static_cast<HideFlags>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
+constexpr HideFlags operator&(HideFlags a, HideFlags b) {
+    return static_cast<HideFlags>(static_cast<uint8_t>(a) & static_cast<uint8_t>(b));
+}
+constexpr bool HasFlags(HideFlags flags, HideFlags wanted) { return (flags & wanted) == wanted; }
+
 // Shared by an object and every handle to it; the object clears it when it dies, so
 // handles read null from then on without owning anything.
 struct ObjectSlot {
@@ -59,6 +80,10 @@ protected:
     // A component's "takes frame hooks now" flag (started, enabled and active). It sits here,
     // beside the vtable pointer, so the frame loop reads one cache line per component.
     bool _hookable = false;
+
+public:
+    // In the padding after the flag above, so objects grow no bigger.
+    HideFlags hideFlags = HideFlags::None;
 
 private:
     std::string _name;

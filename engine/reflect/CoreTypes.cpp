@@ -14,9 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputTypes.h"
 #include "engine/reflect/Registry.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Camera.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/UITypes.h"
 
 namespace engine::reflect {
@@ -45,10 +43,24 @@ Component* AddComponentNamed(GameObject& go, std::string_view typeName) {
 }  // namespace
 
 void RegisterEngineCoreTypes(Registry& registry) {
+    registry.Enum<HideFlags>("engine.HideFlags")
+        .Value("None", HideFlags::None)
+        .Value("HideInHierarchy", HideFlags::HideInHierarchy)
+        .Value("HideInInspector", HideFlags::HideInInspector)
+        .Value("DontSaveInEditor", HideFlags::DontSaveInEditor)
+        .Value("NotEditable", HideFlags::NotEditable)
+        .Value("DontSaveInBuild", HideFlags::DontSaveInBuild)
+        .Value("DontUnloadUnusedAsset", HideFlags::DontUnloadUnusedAsset)
+        .Value("DontSave", HideFlags::DontSave)
+        .Value("HideAndDontSave", HideFlags::HideAndDontSave);
     registry.Class<Object>("engine.Object")
         .Property(
             "name", [](const Object& o) -> const std::string& { return o.Name(); },
-            [](Object& o, std::string name) { o.SetName(std::move(name)); });
+            [](Object& o, std::string name) { o.SetName(std::move(name)); })
+        .Property(
+            "hideFlags", [](const Object& o) { return o.hideFlags; },
+            [](Object& o, HideFlags flags) { o.hideFlags = flags; })
+        .Hidden();
     registry.Class<GameObject, Object>("engine.GameObject")
         .Property("activeSelf", &GameObject::ActiveSelf)
         .Property("activeInHierarchy", &GameObject::ActiveInHierarchy)
@@ -70,17 +82,6 @@ void RegisterEngineCoreTypes(Registry& registry) {
         .Property("childCount", &Transform::ChildCount)
         .Method("GetChild", &Transform::GetChild)
         .Method("Find", &Transform::Find);
-    registry.Class<Renderer, Component>("engine.Renderer");
-    registry.Class<SkinnedMeshRenderer, Renderer>("engine.SkinnedMeshRenderer");
-    registry.Class<ParticleSystem, Component>("engine.ParticleSystem");
-    registry.Class<Camera, Component>("engine.Camera")
-        .Field("orthographic", &Camera::orthographic)
-        .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("rect", &Camera::rect)
-        .Field("depth", &Camera::depth);
     // Services make their operations; scripts read them and wait on them in routines.
     registry.Class<AsyncOperation>("engine.AsyncOperation")
         .Abstract()
@@ -101,6 +102,7 @@ void RegisterEngineCoreTypes(Registry& registry) {
         .StaticProperty("unscaledTime", &Time::UnscaledTime)
         .StaticProperty("realtimeSinceStartup", &Time::RealtimeSinceStartup);
     RegisterAssetTypes(registry);
+    RegisterRenderTypes(registry);
     RegisterAudioTypes(registry);
     RegisterInputTypes(registry);
     RegisterAnimTypes(registry);

@@ -10,9 +10,9 @@ namespace engine::reflect {
 
 class Registry;
 
-// "engine.Object" (with its "name" property), "engine.Component", the transforms and renderers, and
-// "engine.AsyncOperation". The engine calls this at start-up; tests that register components call
-// it on their own registry first.
+// "engine.Object" (with its "name" and "hideFlags" properties), "engine.Component", the transforms,
+// "engine.AsyncOperation", and the assets, rendering, animation, audio and UI types of their folders.
+// The engine calls this at start-up; tests that register components call it on their own registry first.
 void RegisterEngineCoreTypes(Registry& registry);
 
 }  // namespace engine::reflect

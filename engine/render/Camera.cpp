@@ -13,6 +13,11 @@ Rect Camera::PixelRect() const {
     return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
 }
 
+void Camera::Render() {
+    if (RenderTexture* target = _targetTexture.Get()) target->Create();
+    ++_renderCount;
+}
+
 float Camera::Aspect() const {
     const Rect pixels = PixelRect();
     return pixels.height > 0 ? pixels.width / pixels.height : 1;

@@ -156,7 +156,7 @@ TEST_F(UiTemplateTest, EveryUiComponentIsRegisteredForTemplates) {
     for (const char* name : {"engine.RectTransform", "engine.Canvas", "engine.CanvasScaler", "engine.CanvasGroup",
                              "engine.GraphicRaycaster", "engine.Image", "engine.RawImage", "engine.Text",
                              "engine.LayoutElement", "engine.ContentSizeFitter", "engine.Button", "engine.Slider",
-                             "engine.Mask", "engine.Shadow", "engine.Outline", "engine.Camera"}) {
+                             "engine.Mask", "engine.Shadow", "engine.Outline", "engine.Camera", "engine.RichText"}) {
         SCOPED_TRACE(name);
         const auto* type = registry.Find(name);
         ASSERT_TRUE(type);

@@ -70,6 +70,43 @@ TEST_F(UnloadUnused, DestroysWhatNothingHoldsAndKeepsTheRest) {
     EXPECT_FALSE(held->IsDestroyed());
 }
 
+TEST_F(UnloadUnused, AssetsFlaggedNotToUnloadAreSparedHoweverUnused) {
+    using engine::HideFlags;
+    struct Case {
+        const char* what;
+        HideFlags flags;
+        bool spared;
+    };
+    const Case cases[] = {
+        {"no flags", HideFlags::None, false},
+        {"kept by its own flag", HideFlags::DontUnloadUnusedAsset, true},
+        {"never saved", HideFlags::DontSave, true},
+        {"hidden and never saved", HideFlags::HideAndDontSave, true},
+        {"a UI particle material's flags", static_cast<HideFlags>(60), true},
+        {"hidden and not editable only", HideFlags::HideInHierarchy | HideFlags::NotEditable, false},
+        {"not saved in the editor only", HideFlags::DontSaveInEditor, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Ref<Material> material(Material::Create("UI/Gray").get());  // only the store holds it
+        material->hideFlags = c.flags;
+        Unload();
+        EXPECT_EQ(static_cast<bool>(material), c.spared);
+        if (material) engine::Object::DestroyImmediate(material.Get());  // as its owner would
+    }
+
+    // Scripts set the flags as a number; a flagged asset still dies with its engine.
+    const Ref<Texture2D> texture(Texture2D::Create(1, 1).get());
+    const engine::reflect::TypeInfo* type = texture->GetTypeInfo();
+    ASSERT_TRUE(type);
+    type->Set(type->Cast(texture.Get()), "hideFlags", engine::reflect::Value::From(int32_t{61}));
+    EXPECT_EQ(texture->hideFlags, HideFlags::HideAndDontSave);
+    Unload();
+    EXPECT_TRUE(texture);
+    h.Restart();
+    EXPECT_TRUE(texture.IsDead());
+}
+
 TEST_F(UnloadUnused, CollectHooksRunFirstSoWhatTheyReleaseCounts) {
     // A script runtime holds its objects until it collects its garbage, which it does in its hook.
     std::shared_ptr<TextAsset> scriptHeld = engine::MakeAsset<TextAsset>("note", std::vector<uint8_t>{'x'});

@@ -67,7 +67,7 @@ Material* Graphic::MaterialForRendering() const {
     return current;
 }
 
-Texture2D* Graphic::MainTexture() const { return WhiteTexture(); }
+Texture* Graphic::MainTexture() const { return WhiteTexture(); }
 
 Canvas* Graphic::GetCanvas() const { return Canvas::Of(GetGameObject()); }
 

@@ -56,7 +56,7 @@ public:
     // After every enabled material modifier on the object had its say.
     virtual Material* MaterialForRendering() const;
     // The white texture unless a graphic draws one of its own.
-    virtual Texture2D* MainTexture() const;
+    virtual Texture* MainTexture() const;
     // The material and texture of the last rebuild.
     Material* RenderedMaterial() const { return _renderedMaterial.Get(); }
 

@@ -29,7 +29,7 @@ float Image::PixelsPerUnit() const {
     return reference > 0 ? spritePpu / reference : 1;
 }
 
-Texture2D* Image::MainTexture() const {
+Texture* Image::MainTexture() const {
     const Sprite* sprite = OverrideSprite();
     if (sprite && sprite->GetTexture()) return sprite->GetTexture();
     return WhiteTexture();
@@ -79,7 +79,7 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
     AddQuad(vh, GetPixelAdjustedRect(), sprite ? sprite->OuterUV() : Vector4(0, 0, 1, 1), ToColor32(_color));
 }
 
-void RawImage::SetTexture(Texture2D* texture) {
+void RawImage::SetTexture(Texture* texture) {
     if (_texture.Get() == texture) return;
     _texture = texture;
     SetVerticesDirty();
@@ -92,10 +92,10 @@ void RawImage::SetUvRect(const Rect& rect) {
     SetVerticesDirty();
 }
 
-Texture2D* RawImage::MainTexture() const { return _texture ? _texture.Get() : WhiteTexture(); }
+Texture* RawImage::MainTexture() const { return _texture ? _texture.Get() : WhiteTexture(); }
 
 void RawImage::SetNativeSize() {
-    const Texture2D* texture = _texture.Get();
+    const Texture* texture = _texture.Get();
     RectTransform* rect = GetRectTransform();
     if (!texture || !rect) return;
     rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal,

@@ -22,7 +22,7 @@ public:
 
     // Sprite texels per canvas unit: the sprite's pixels per unit over the canvas's reference.
     float PixelsPerUnit() const;
-    Texture2D* MainTexture() const override;
+    Texture* MainTexture() const override;
     // The rect takes the sprite's size in canvas units, anchors unchanged.
     void SetNativeSize() override;
 
@@ -39,15 +39,15 @@ private:
     float _alphaHitTestMinimumThreshold = 0;
 };
 
-// A whole texture, or the part `uvRect` names, stretched over the rect.
+// A whole texture (a picture or a render target), or the part `uvRect` names, stretched over the rect.
 class RawImage : public MaskableGraphic {
 public:
-    Texture2D* GetTexture() const { return _texture.Get(); }
-    void SetTexture(Texture2D* texture);
+    Texture* GetTexture() const { return _texture.Get(); }
+    void SetTexture(Texture* texture);
     const Rect& UvRect() const { return _uvRect; }
     void SetUvRect(const Rect& rect);
 
-    Texture2D* MainTexture() const override;
+    Texture* MainTexture() const override;
     // The rect takes the shown part's size in texels.
     void SetNativeSize() override;
 
@@ -55,7 +55,7 @@ protected:
     void OnPopulateMesh(VertexHelper& vh) override;
 
 private:
-    Ref<Texture2D> _texture;
+    Ref<Texture> _texture;
     Rect _uvRect{0, 0, 1, 1};
 };
 

@@ -21,6 +21,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Shadow.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -205,7 +206,7 @@ struct UITypes {
                 "material", [](const Graphic& g) { return g._material; },
                 [](Graphic& g, Ref<Material> m) { g.SetMaterial(m.Get()); })
             .Serialized()
-            .Property("mainTexture", [](const Graphic& g) { return Ref<Texture2D>(g.MainTexture()); })
+            .Property("mainTexture", [](const Graphic& g) { return Ref<Texture>(g.MainTexture()); })
             .Method("DOColor",
                     [](Graphic& g, const Color& end, float duration) -> std::shared_ptr<Tween> {
                         return Tweens::GraphicColor(g, end, duration);
@@ -233,8 +234,8 @@ struct UITypes {
 
         r.Class<RawImage, MaskableGraphic>("engine.RawImage")
             .Property(
-                "texture", [](const RawImage& i) { return Ref<Texture2D>(i.GetTexture()); },
-                [](RawImage& i, Ref<Texture2D> t) { i.SetTexture(t.Get()); })
+                "texture", [](const RawImage& i) { return Ref<Texture>(i.GetTexture()); },
+                [](RawImage& i, Ref<Texture> t) { i.SetTexture(t.Get()); })
             .Serialized()
             .Property("uvRect", &RawImage::UvRect, &RawImage::SetUvRect)
             .Serialized()
@@ -272,6 +273,16 @@ struct UITypes {
             .Property("useGraphicAlpha", &Shadow::UseGraphicAlpha, &Shadow::SetUseGraphicAlpha)
             .Serialized();
         r.Class<Outline, Shadow>("engine.Outline");
+
+        r.Class<RichText, MaskableGraphic>("engine.RichText")
+            .Property("fontSize", &RichText::FontSize, &RichText::SetFontSize)
+            .Serialized()
+            .Property("alignment", &RichText::Alignment, &RichText::SetAlignment)
+            .Serialized()
+            .Property("enableWordWrapping", &RichText::EnableWordWrapping, &RichText::SetEnableWordWrapping)
+            .Serialized()
+            .Property("text", &RichText::GetText, [](RichText& t, const std::string& s) { t.SetText(s); })
+            .Serialized();
 
         r.Class<LayoutElement, UIBehaviour>("engine.LayoutElement")
             .Property("ignoreLayout", &LayoutElement::IgnoreLayout, &LayoutElement::SetIgnoreLayout)
