@@ -1,0 +1,30 @@
+#pragma once
+// The callback types of every control of the toolkit. Each control keeps at most one callback per
+// slot: adding one replaces what was there, removing clears it. `UIEventListener` names them as its
+// own (`UIEventListener::PointerDelegate`); controls include this header alone to stay below it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/reflect/ScriptValue.h"
+#include "engine/ui/EventData.h"
+
+struct UIDelegates {
+    using VoidDelegate = std::function<void()>;
+    // Whatever the control hands on: the drag data, a kept event, or nil. Held as a script value so
+    // a script's table comes back to it as the same table.
+    using ObjectDelegate = std::function<void(const engine::reflect::ScriptValue&)>;
+    using FloatDelegate = std::function<void(float)>;
+    using BoolDelegate = std::function<void(bool)>;
+    using IntDelegate = std::function<void(int32_t)>;
+    using FloatDelegateBool = std::function<bool(float)>;
+    using StringDelegate = std::function<void(const std::string&)>;
+    using Vector2Delegate = std::function<void(const engine::Vector2&)>;
+    using Vector3Delegate = std::function<void(const engine::Vector3&)>;
+    using SceneObjectDelegate = std::function<void(engine::GameObject*)>;
+    // Scripts receive the event as a copy (`engine.PointerEventData`).
+    using PointerDelegate = std::function<void(const engine::PointerEventData&)>;
+};
