@@ -212,15 +212,9 @@ struct UITypes {
             .Serialized();
         r.Class<Outline, Shadow>("engine.Outline");
 
-        r.Class<RichText, MaskableGraphic>("engine.RichText")
-            .Property("fontSize", &RichText::FontSize, &RichText::SetFontSize)
-            .Serialized()
-            .Property("alignment", &RichText::Alignment, &RichText::SetAlignment)
-            .Serialized()
-            .Property("enableWordWrapping", &RichText::EnableWordWrapping, &RichText::SetEnableWordWrapping)
-            .Serialized()
-            .Property("text", &RichText::GetText, [](RichText& t, const std::string& s) { t.SetText(s); })
-            .Serialized();
+        // Text's members, its text the markup; word wrapping is the horizontal overflow.
+        r.Class<RichText, Text>("engine.RichText")
+            .Property("enableWordWrapping", &RichText::EnableWordWrapping, &RichText::SetEnableWordWrapping);
 
         r.Class<LayoutElement, UIBehaviour>("engine.LayoutElement")
             .Property("ignoreLayout", &LayoutElement::IgnoreLayout, &LayoutElement::SetIgnoreLayout)
