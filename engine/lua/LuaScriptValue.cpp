@@ -31,32 +31,35 @@ private:
 
 // ---- LuaScriptTable ----
 
-ScriptValue LuaScriptTable::Get(std::string_view key) const {
+// The raw value at the key that `read` pushes beside the table (on top of the stack).
+template <class Read>
+ScriptValue LuaScriptTable::ReadRaw(Read read) const {
     if (!IsAlive()) return {};
     detail::LuaCore& core = *_table.Core();
     lua_State* L = core.L;
     if (!lua_checkstack(L, 3)) return {};
     const StackTop top(L);
     _table.Push(L);
-    lua_pushlstring(L, key.data(), key.size());
-    lua_rawget(L, -2);
+    read(L);
     return detail::ToScriptValue(L, core, -1);
 }
 
-ScriptValue LuaScriptTable::Get(int64_t key) const {
-    if (!IsAlive()) return {};
-    detail::LuaCore& core = *_table.Core();
-    lua_State* L = core.L;
-    if (!lua_checkstack(L, 3)) return {};
-    const StackTop top(L);
-    _table.Push(L);
-    if (key >= std::numeric_limits<int>::min() && key <= std::numeric_limits<int>::max()) {
-        lua_rawgeti(L, -1, static_cast<int>(key));
-    } else {
-        lua_pushnumber(L, static_cast<lua_Number>(key));
+ScriptValue LuaScriptTable::Get(std::string_view key) const {
+    return ReadRaw([key](lua_State* L) {
+        lua_pushlstring(L, key.data(), key.size());
         lua_rawget(L, -2);
-    }
-    return detail::ToScriptValue(L, core, -1);
+    });
+}
+
+ScriptValue LuaScriptTable::Get(int64_t key) const {
+    return ReadRaw([key](lua_State* L) {
+        if (key >= std::numeric_limits<int>::min() && key <= std::numeric_limits<int>::max()) {
+            lua_rawgeti(L, -1, static_cast<int>(key));
+        } else {
+            lua_pushnumber(L, static_cast<lua_Number>(key));
+            lua_rawget(L, -2);
+        }
+    });
 }
 
 std::vector<ScriptValue> LuaScriptTable::Items() const {

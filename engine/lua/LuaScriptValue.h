@@ -28,6 +28,8 @@ public:
     const LuaTableRef& Table() const { return _table; }
 
 private:
+    template <class Read>
+    reflect::ScriptValue ReadRaw(Read read) const;
     LuaTableRef _table;
 };
 

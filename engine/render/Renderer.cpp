@@ -8,22 +8,13 @@
 namespace engine {
 
 void Renderer::SetSortingLayerID(int32_t id) {
-    if (!SortingLayer::IsValid(id)) {
-        Console::Warning("Renderer " + GetGameObject()->Name() + ": no sorting layer with id " + std::to_string(id));
-        return;
-    }
-    _sortingLayerId = id;
+    SortingLayer::Assign(_sortingLayerId, id, "Renderer " + GetGameObject()->Name());
 }
 
 std::string Renderer::SortingLayerName() const { return SortingLayer::IDToName(_sortingLayerId); }
 
 void Renderer::SetSortingLayerName(const std::string& name) {
-    const int32_t id = SortingLayer::NameToID(name);
-    if (id < 0) {
-        Console::Warning("Renderer " + GetGameObject()->Name() + ": no sorting layer named \"" + name + "\"");
-        return;
-    }
-    _sortingLayerId = id;
+    SortingLayer::Assign(_sortingLayerId, name, "Renderer " + GetGameObject()->Name());
 }
 
 Material* Renderer::GetMaterial() {

@@ -37,22 +37,13 @@ void Canvas::SetPlaneDistance(float distance) {
 }
 
 void Canvas::SetSortingLayerID(int32_t id) {
-    if (!SortingLayer::IsValid(id)) {
-        Console::Warning("Canvas " + GetGameObject()->Name() + ": no sorting layer with id " + std::to_string(id));
-        return;
-    }
-    _sortingLayerId = id;
+    SortingLayer::Assign(_sortingLayerId, id, "Canvas " + GetGameObject()->Name());
 }
 
 std::string Canvas::SortingLayerName() const { return SortingLayer::IDToName(_sortingLayerId); }
 
 void Canvas::SetSortingLayerName(const std::string& name) {
-    const int32_t id = SortingLayer::NameToID(name);
-    if (id < 0) {
-        Console::Warning("Canvas " + GetGameObject()->Name() + ": no sorting layer named \"" + name + "\"");
-        return;
-    }
-    _sortingLayerId = id;
+    SortingLayer::Assign(_sortingLayerId, name, "Canvas " + GetGameObject()->Name());
 }
 
 float Canvas::ScaleFactor() const { return IsRootCanvas() ? _scaleFactor : 1; }

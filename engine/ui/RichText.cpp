@@ -4,7 +4,6 @@
 #include <limits>
 #include <string_view>
 
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Utf16.h"
@@ -37,16 +36,16 @@ bool ReadLinkOpen(std::string_view s, size_t& length, std::string& id) {
 }  // namespace
 
 void RichText::ParseLinks() {
-    _displayed.clear();
+    _text.clear();
     _links.clear();
-    const std::string_view s = _text;
+    const std::string_view s = _markup;
     int32_t units = 0;        // the displayed text's length in UTF-16 units
     size_t copied = 0;        // the markup up to here is in _displayed
     size_t contentStart = 0;  // the open link's content starts here in the markup
     bool open = false;
     auto copyTo = [&](size_t end) {
         const std::string_view piece = s.substr(copied, end - copied);
-        _displayed += piece;
+        _text += piece;
         units += utf16::Length(piece);
     };
     auto closeLink = [&](size_t end) {
@@ -80,57 +79,11 @@ void RichText::ParseLinks() {
 }
 
 void RichText::SetText(const std::string& text) {
-    if (text == _text) return;
-    _text = text;
+    if (text == _markup) return;
+    _markup = text;
     ParseLinks();
     SetVerticesDirty();
     SetLayoutDirty();
-}
-
-void RichText::SetFontSize(int32_t size) {
-    if (size == _fontSize) return;
-    _fontSize = size;
-    SetVerticesDirty();
-    SetLayoutDirty();
-}
-
-void RichText::SetAlignment(TextAnchor alignment) {
-    if (alignment == _alignment) return;
-    _alignment = alignment;
-    SetVerticesDirty();
-}
-
-void RichText::SetEnableWordWrapping(bool value) {
-    if (value == _wordWrapping) return;
-    _wordWrapping = value;
-    SetVerticesDirty();
-    SetLayoutDirty();
-}
-
-float RichText::PixelsPerUnit() const {
-    const Canvas* canvas = GetCanvas();
-    return canvas ? canvas->RootCanvas()->ScaleFactor() : 1;
-}
-
-const TextGenerator& RichText::GetLayout() const {
-    const RectTransform* rect = GetRectTransform();
-    const Vector2 extents = rect ? rect->GetRect().size() : Vector2::Zero();
-    const float ppu = PixelsPerUnit();
-    if (!_cache.valid || !(_cache.extents.x == extents.x && _cache.extents.y == extents.y) ||
-        _cache.pixelsPerUnit != ppu) {
-        TextGenerationSettings s;
-        s.scaleFactor = ppu;
-        s.fontSize = static_cast<float>(_fontSize);
-        s.textAnchor = _alignment;
-        s.horizontalOverflow = _wordWrapping ? HorizontalWrapMode::Wrap : HorizontalWrapMode::Overflow;
-        s.verticalOverflow = VerticalWrapMode::Overflow;
-        s.generationExtents = extents * ppu;
-        s.pivot = rect ? rect->Pivot() : Vector2(0.5f, 0.5f);
-        s.color = _color;
-        _layout.Populate(_displayed, s);
-        _cache = {true, extents, ppu};
-    }
-    return _layout;
 }
 
 int32_t RichText::FindIntersectingLink(const Vector2& screenPoint, const Camera* camera) const {
@@ -167,29 +120,6 @@ int32_t RichText::FindIntersectingLink(const Vector2& screenPoint, const Camera*
         }
     }
     return -1;
-}
-
-void RichText::SetVerticesDirty() {
-    _cache.valid = false;
-    Graphic::SetVerticesDirty();
-}
-
-void RichText::OnPopulateMesh(VertexHelper& vh) {
-    vh.Clear();
-    const TextGenerator& layout = GetLayout();
-    const float unit = 1 / PixelsPerUnit();
-    for (const TextGlyph& glyph : layout.Glyphs()) {
-        const Rect r(glyph.rect.x * unit, glyph.rect.y * unit, glyph.rect.width * unit, glyph.rect.height * unit);
-        const Color32 color = ToColor32(glyph.color);
-        const int32_t start = vh.currentVertCount();
-        // Upper-left, upper-right, lower-right, lower-left, as the UI layer's Text.
-        vh.AddVert({r.xMin(), r.yMax(), 0}, color, {});
-        vh.AddVert({r.xMax(), r.yMax(), 0}, color, {});
-        vh.AddVert({r.xMax(), r.yMin(), 0}, color, {});
-        vh.AddVert({r.xMin(), r.yMin(), 0}, color, {});
-        vh.AddTriangle(start, start + 1, start + 2);
-        vh.AddTriangle(start + 2, start + 3, start);
-    }
 }
 
 }  // namespace engine

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/Graphic.h"
-#include "engine/ui/TextGenerator.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -24,24 +23,21 @@ struct RichTextLinkInfo {
 // runs to the end, and a stray </link> is text. Laid out with TextGenerator in generated pixels
 // (sizes times the root canvas's scale factor), overflowing vertically, wrapping at the rect's
 // width unless word wrapping is off.
-class RichText : public MaskableGraphic {
+class RichText : public Text {
 public:
-    const std::string& GetText() const { return _text; }
-    void SetText(const std::string& text);
-    int32_t FontSize() const { return _fontSize; }
-    void SetFontSize(int32_t size);
-    TextAnchor Alignment() const { return _alignment; }
-    void SetAlignment(TextAnchor alignment);
-    bool EnableWordWrapping() const { return _wordWrapping; }
-    void SetEnableWordWrapping(bool value);
+    RichText() : Text(36, VerticalWrapMode::Overflow) {}
+
+    // The markup as set; the layout has it without its link tags.
+    const std::string& GetText() const override { return _markup; }
+    void SetText(const std::string& text) override;
+    bool EnableWordWrapping() const { return HorizontalOverflow() == HorizontalWrapMode::Wrap; }
+    void SetEnableWordWrapping(bool value) {
+        SetHorizontalOverflow(value ? HorizontalWrapMode::Wrap : HorizontalWrapMode::Overflow);
+    }
 
     // The markup without its link tags: what the layout lays out.
-    const std::string& DisplayedText() const { return _displayed; }
+    const std::string& DisplayedText() const { return _text; }
     const std::vector<RichTextLinkInfo>& LinkInfo() const { return _links; }
-
-    float PixelsPerUnit() const;
-    // The layout for the current rect, made again when anything it depends on changed.
-    const TextGenerator& GetLayout() const;
 
     // The index in LinkInfo() of the link under the screen point (seen through `camera`, null for
     // an overlay canvas), or -1. On each line a link reaches it covers the box from its first
@@ -49,28 +45,11 @@ public:
     // bottom edges are inside, right and top ones outside, so neighbouring boxes never both hit.
     int32_t FindIntersectingLink(const Vector2& screenPoint, const Camera* camera) const;
 
-    void SetVerticesDirty() override;
-
-protected:
-    void OnPopulateMesh(VertexHelper& vh) override;
-
 private:
     void ParseLinks();
 
-    std::string _text;
-    std::string _displayed;
+    std::string _markup;
     std::vector<RichTextLinkInfo> _links;
-    int32_t _fontSize = 36;
-    TextAnchor _alignment = TextAnchor::UpperLeft;
-    bool _wordWrapping = true;
-
-    struct Cache {
-        bool valid = false;
-        Vector2 extents;
-        float pixelsPerUnit = 0;
-    };
-    mutable TextGenerator _layout;
-    mutable Cache _cache;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/SortingLayer.h"
 
+#include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -45,5 +46,22 @@ int32_t SortingLayer::GetLayerValueFromID(int32_t id) {
 }
 
 bool SortingLayer::IsValid(int32_t id) { return !IDToName(id).empty(); }
+
+void SortingLayer::Assign(int32_t& layerId, int32_t id, std::string_view owner) {
+    if (!IsValid(id)) {
+        Console::Warning(std::string(owner) + ": no sorting layer with id " + std::to_string(id));
+        return;
+    }
+    layerId = id;
+}
+
+void SortingLayer::Assign(int32_t& layerId, std::string_view name, std::string_view owner) {
+    const int32_t id = NameToID(name);
+    if (id < 0) {
+        Console::Warning(std::string(owner) + ": no sorting layer named \"" + std::string(name) + "\"");
+        return;
+    }
+    layerId = id;
+}
 
 }  // namespace engine

@@ -38,6 +38,10 @@ struct SortingLayer {
     // The layer's place in drawing order; 0 for an unknown id, as for "Default".
     static int32_t GetLayerValueFromID(int32_t id);
     static bool IsValid(int32_t id);
+    // Sets `layerId` to `id`, or to the id of `name`; an unknown one is refused with a warning
+    // naming `owner` ("Canvas Top") and leaves it as it was.
+    static void Assign(int32_t& layerId, int32_t id, std::string_view owner);
+    static void Assign(int32_t& layerId, std::string_view name, std::string_view owner);
 };
 
 }  // namespace engine

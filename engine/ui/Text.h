@@ -15,7 +15,10 @@ namespace engine {
 // zero-width quads, rich-text tags and line breaks excluded. Character indices are UTF-16 units.
 class Text : public MaskableGraphic, public ILayoutElement {
 public:
-    const std::string& GetText() const { return _text; }
+    Text() = default;
+
+    // The text as set; a derived label may lay out another (see `_text`).
+    virtual const std::string& GetText() const { return _text; }
     // Marks vertices and layout when the text differs.
     virtual void SetText(const std::string& text);
     int32_t FontSize() const { return _fontSize; }
@@ -46,6 +49,10 @@ public:
     void SetLayoutDirty() override;
 
 protected:
+    // For derived texts with other defaults.
+    Text(int32_t fontSize, VerticalWrapMode verticalOverflow)
+        : _fontSize(fontSize), _verticalOverflow(verticalOverflow) {}
+
     void OnPopulateMesh(VertexHelper& vh) override;
 
     // Derived labels that build the displayed text themselves write it here, then mark the

@@ -10,5 +10,7 @@ namespace Qy {
 // time and scene-object utilities, the key-value storage and the bit operations. The engine's core
 // types must be registered first.
 void RegisterFoundationScriptTypes(engine::reflect::Registry& registry);
+// The file, JSON and time utilities; RegisterFoundationScriptTypes calls it.
+void RegisterFileAndJsonScriptTypes(engine::reflect::Registry& registry);
 
 }  // namespace Qy

@@ -15,12 +15,13 @@
 #include "ui/Base/AudioRoot.h"
 #include "ui/Base/CAutoLayerOut.h"
 #include "ui/Base/CAutoScreen.h"
-#include "ui/Base/CButtonEffect.h"
 #include "ui/Base/CPanel.h"
 #include "ui/Base/CTabNavigation.h"
 #include "ui/Base/UIRoot.h"
 #include "ui/Base/VeskUIAgent.h"
+#include "ui/Core/CButtonEffect.h"
 #include "ui/Core/EventScriptTypes.h"
+#include "ui/Core/SpriteScriptTypes.h"
 #include "ui/Util/MathUtil.h"
 #include "ui/Util/StringUtil.h"
 #include "ui/Util/VeskUIUtil.h"
@@ -147,7 +148,6 @@ void RegisterComponents(reflect::Registry& registry) {
     CAutoLayerOut::Register(registry);
     CAutoScreen::Register(registry);
     AudioRoot::Register(registry);
-    registry.Class<CButtonEffect, engine::UIBehaviour>("CButtonEffect");
     registry.Class<CTabNavigation, engine::UIBehaviour>("CTabNavigation");
     registry.Class<CPanel, engine::UIBehaviour>("CPanel")
         .Property("canvas", [](CPanel& panel) { return engine::Ref<engine::Canvas>(panel.canvas()); })
@@ -215,6 +215,7 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterAgent(registry);
     RegisterRoot(registry);
     RegisterComponents(registry);
+    RegisterSpriteScriptTypes(registry);
     RegisterUtil(registry);
     RegisterEventScriptTypes(registry);
 }

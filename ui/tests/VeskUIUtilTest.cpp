@@ -10,7 +10,7 @@
 #include "engine/ui/EventData.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UIBehaviour.h"
-#include "ui/Base/CButtonEffect.h"
+#include "ui/Core/CButtonEffect.h"
 #include "ui/Base/CPanel.h"
 #include "ui/Base/IGray.h"
 #include "ui/Util/VeskUIUtil.h"
