@@ -4,6 +4,7 @@
 #include "engine/reflect/ScriptValue.h"
 #include "ui/Core/AnimationEventRegister.h"
 #include "ui/Core/CBoxCollider.h"
+#include "ui/Core/CButton.h"
 #include "ui/Core/CClick.h"
 #include "ui/Core/CDrag.h"
 #include "ui/Core/CDrop.h"
@@ -11,6 +12,7 @@
 #include "ui/Core/CGuideClick.h"
 #include "ui/Core/CSelect.h"
 #include "ui/Core/DragManager.h"
+#include "ui/Core/UIEventListener.h"
 
 namespace Qy {
 
@@ -97,12 +99,29 @@ void RegisterDrag(reflect::Registry& registry) {
         .StaticMethod("StopDarg", &DragManager::StopDarg);
 }
 
+void RegisterListener(reflect::Registry& registry) {
+    registry.Class<UIEventListener>("UIEventListener")
+        .Abstract()
+        .StaticMethod("AddMouseDown", &UIEventListener::AddMouseDown)
+        .StaticMethod("AddMouseUp", &UIEventListener::AddMouseUp)
+        .StaticMethod("AddClick", &UIEventListener::AddClick)
+        .StaticMethod("AddDoubleClick", &UIEventListener::AddDoubleClick)
+        .StaticMethod("AddDrag", &UIEventListener::AddDrag)
+        .StaticMethod("AddDrop", &UIEventListener::AddDrop)
+        .StaticMethod("AddSelect", &UIEventListener::AddSelect)
+        .StaticMethod("AddEnter", &UIEventListener::AddEnter)
+        .StaticMethod("AddExit", &UIEventListener::AddExit)
+        .StaticMethod("ChangeDragMode", &UIEventListener::ChangeDragMode)
+        .StaticMethod("Print", &UIEventListener::Print);
+}
+
 }  // namespace
 
 void RegisterEventScriptTypes(reflect::Registry& registry) {
     RegisterTemplateOnly(registry);
     RegisterHitAreas(registry);
     RegisterDrag(registry);
+    RegisterListener(registry);
 }
 
 }  // namespace Qy

@@ -154,6 +154,27 @@ TEST_F(Drags, ACloneDragMovesACopyOnTheDragLayerAndDestroysItAtTheEnd) {
     DragManager::SetDragLayer(nullptr);
 }
 
+TEST_F(Drags, ASourceDestroyedMidDragEndsTheDragAndTakesItsCopyWithIt) {
+    RectTransform* original = Area("Original", {300, 0});
+    CDrag* handle = Card("Handle", {-300, 0}, CDrag::DragMode::Clone);
+    handle->target = original;
+    const Vector2 from = PointOf(handle->GetGameObject());
+    ui.Press(from);
+    ui.Move(from + Vector2{0, 50});
+    ASSERT_TRUE(DragManager::IsDraging());
+    ASSERT_EQ(rootRect->ChildCount(), 3);
+    engine::Ref<GameObject> clone(rootRect->GetChild(2)->GetGameObject());
+
+    engine::Object::Destroy(handle->GetGameObject());
+    h.Step();
+    EXPECT_FALSE(DragManager::IsDraging());
+    EXPECT_TRUE(DragManager::DragData().IsNil());
+    EXPECT_FALSE(clone);
+    ui.Move(from + Vector2{0, 100});
+    ui.Release();
+    EXPECT_EQ(rootRect->ChildCount(), 1);
+}
+
 TEST_F(Drags, WithoutSomethingToMoveOnlyTheCallbacksAndTheRecordRun) {
     struct Case {
         const char* what;
