@@ -20,6 +20,7 @@
 #include "ui/Base/CTabNavigation.h"
 #include "ui/Base/UIRoot.h"
 #include "ui/Base/VeskUIAgent.h"
+#include "ui/Core/ContainerScriptTypes.h"
 #include "ui/Util/MathUtil.h"
 #include "ui/Util/StringUtil.h"
 #include "ui/Util/VeskUIUtil.h"
@@ -215,6 +216,7 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterRoot(registry);
     RegisterComponents(registry);
     RegisterUtil(registry);
+    RegisterContainerScriptTypes(registry);
 }
 
 }  // namespace Qy
