@@ -5,16 +5,27 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <lua.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/SummaryReporter.h"
 #include "engine/core/GameObject.h"
+#include "engine/lua/LuaRuntime.h"
+#include "engine/reflect/Registry.h"
+#include "engine/reflect/ScriptValue.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/ScriptRuntime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "resources/Loader/ResourcesScriptTypes.h"
+#include "ui/Base/UiScriptTypes.h"
+#include "ui/Core/BaseRender.h"
+#include "ui/Core/CBaseRender.h"
 #include "ui/Core/CContainer.h"
+#include "ui/Core/CLabel.h"
 
 namespace {
 
@@ -110,10 +121,124 @@ void BM_HandCornerBounds(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kChildren);
 }
 
+// ---- Data set on script-bound renders
+
+constexpr int kRenders = 1000;
+
+// 1,000 renders bound to one script class and attached to cells with a default label, as a list
+// leaves them; each item is a table without a "label", so the label lookup runs and writes nothing.
+struct BoundRenders {
+    engine::testing::Harness h;
+    engine::reflect::Registry registry;
+    std::vector<std::string> errors;
+    std::unique_ptr<engine::lua::LuaRuntime> runtime;
+    std::vector<std::shared_ptr<BaseRender>> renders;
+    std::vector<engine::reflect::ScriptValue> items;
+    engine::lua::LuaFunctionRef handLoop;
+
+    BoundRenders() {
+        engine::reflect::RegisterEngineCoreTypes(registry);
+        Qy::Loader::RegisterResourcesScriptTypes(registry);
+        Qy::RegisterUiScriptTypes(registry);
+        runtime = engine::testing::NewScriptRuntime(registry, errors);
+        runtime->DoString(R"(
+            Cell = {}
+            function Cell.new() return {} end
+            function Cell.setData(self, data) self.data = data end
+            instances, items = {}, {}
+            for i = 1, )" +
+                          std::to_string(kRenders) + R"( do items[i] = { id = i } end
+            function Keep(i, instance) instances[i] = instance end
+            -- The floor: the same function called with the same tables from a Lua loop.
+            function HandLoop()
+                local setData, instances, items = Cell.setData, instances, items
+                for i = 1, #items do setData(instances[i], items[i]) end
+            end
+        )");
+        const auto globals = runtime->GetTable("_G");
+        const auto cls = globals.Get<std::shared_ptr<engine::reflect::ScriptTable>>("Cell").value_or(nullptr);
+        const auto list = globals.Get<std::shared_ptr<engine::reflect::ScriptTable>>("items").value_or(nullptr);
+        if (!cls || !list) return;
+        items = list->Items();
+        const engine::lua::LuaFunctionRef keep = runtime->GetFunction("Keep");
+        for (int i = 0; i < kRenders; ++i) {
+            RectTransform* rect = MakeRect("Cell", nullptr, kCell);
+            auto* cell = rect->GetGameObject()->AddComponent<CBaseRender>();
+            cell->defaultLabel = MakeRect("Label", rect, kCell)->GetGameObject()->AddComponent<CLabel>();
+            auto render = std::make_shared<BaseRender>();
+            render->BindLuaRender(cls, nullptr);
+            render->SetRender(cell);
+            keep.Call(i + 1, render->luaInstance);
+            renders.push_back(std::move(render));
+        }
+        handLoop = runtime->GetFunction("HandLoop");
+    }
+
+    // Every instance holds its item: what both sides write.
+    bool AllSet() {
+        runtime->DoString(R"(
+            allSet = true
+            for i = 1, #items do allSet = allSet and rawequal(instances[i].data, items[i]) end
+        )");
+        return runtime->GetTable("_G").Get<bool>("allSet").value_or(false) && errors.empty();
+    }
+};
+
+void BM_RenderSetData(benchmark::State& state) {
+    BoundRenders world;
+    if (world.renders.size() != kRenders) state.SkipWithError("the renders are not bound");
+    for (auto _ : state) {
+        for (int i = 0; i < kRenders; ++i) world.renders[i]->SetData(world.items[i]);
+    }
+    if (!world.AllSet()) state.SkipWithError("setData did not run on every render");
+    state.SetItemsProcessed(state.iterations() * kRenders);
+}
+
+void BM_HandLuaSetDataLoop(benchmark::State& state) {
+    BoundRenders world;
+    for (auto _ : state) benchmark::DoNotOptimize(world.handLoop.Call());
+    if (!world.AllSet()) state.SkipWithError("the loop did not run");
+    state.SetItemsProcessed(state.iterations() * kRenders);
+}
+
+// What a native call costs at least: the same function, instance and item pushed from registry
+// references and called with lua_pcall, no handler, no label.
+void BM_RawPcallSetData(benchmark::State& state) {
+    BoundRenders world;
+    lua_State* L = world.runtime->State();
+    lua_getglobal(L, "Cell");
+    lua_getfield(L, -1, "setData");
+    const int function = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_pop(L, 1);
+    std::vector<int> instances, items;
+    lua_getglobal(L, "instances");
+    lua_getglobal(L, "items");
+    for (int i = 1; i <= kRenders; ++i) {
+        lua_rawgeti(L, -2, i);
+        instances.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+        lua_rawgeti(L, -1, i);
+        items.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+    }
+    lua_pop(L, 2);
+    for (auto _ : state) {
+        for (int i = 0; i < kRenders; ++i) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, function);
+            lua_rawgeti(L, LUA_REGISTRYINDEX, instances[i]);
+            lua_rawgeti(L, LUA_REGISTRYINDEX, items[i]);
+            benchmark::DoNotOptimize(lua_pcall(L, 2, 0, 0));
+        }
+    }
+    if (!world.AllSet()) state.SkipWithError("the calls did not run");
+    state.SetItemsProcessed(state.iterations() * kRenders);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ContainerBoundsAfterChange)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HandCornerBounds)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderSetData)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HandLuaSetDataLoop)->Repetitions(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawPcallSetData)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     using vesk::bench::SummaryReporter;
@@ -122,13 +247,25 @@ int main(int argc, char** argv) {
         return [=](const SummaryReporter& r) {
             const double t = r.Median(toolkit), h = r.Median(hand);
             if (t > 0 && h > 0) {
-                std::printf("%s: toolkit %.1f us, hand-written %.1f us (medians), ratio %.2fx (goal <= %.0fx)\n", what,
+                std::printf("%s: toolkit %.1f us, hand-written %.1f us (medians), ratio %.2fx (goal <= %.1fx)\n", what,
                             t, h, t / h, goal);
             }
         };
     };
+    // Beside the least a native call into the scripts costs; for reading the first ratio, no goal.
+    const auto floor = [](const char* what, const char* toolkit, const char* raw) {
+        return [=](const SummaryReporter& r) {
+            const double t = r.Median(toolkit), f = r.Median(raw);
+            if (t > 0 && f > 0) {
+                std::printf("%s: toolkit %.1f us, raw lua_pcall %.1f us (medians), ratio %.2fx\n", what, t, f, t / f);
+            }
+        };
+    };
     // One line per case.
-    return vesk::bench::RunWithSummaries(argc, argv,
-                                         {ratio("content bounds after a change, 1000 children",
-                                                "BM_ContainerBoundsAfterChange", "BM_HandCornerBounds", 2)});
+    return vesk::bench::RunWithSummaries(
+        argc, argv,
+        {ratio("content bounds after a change, 1000 children", "BM_ContainerBoundsAfterChange", "BM_HandCornerBounds",
+               2),
+         ratio("SetData on 1000 script-bound renders", "BM_RenderSetData", "BM_HandLuaSetDataLoop", 1.5),
+         floor("SetData on 1000 script-bound renders", "BM_RenderSetData", "BM_RawPcallSetData")});
 }

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <typeinfo>
 
 #include "engine/lua/LuaBinding.h"
 #include "engine/lua/LuaCore.h"
@@ -153,14 +154,19 @@ ScriptValue ToScriptValue(lua_State* L, LuaCore& core, int index) {
 
 bool PushHeld(lua_State* L, LuaCore& core, const reflect::ScriptRef* held) {
     if (!held) return false;
-    // Only a value of this very runtime can be pushed onto its stack.
-    if (const auto* table = dynamic_cast<const LuaScriptTable*>(held)) {
+    // Only a value of this very runtime can be pushed onto its stack. The three are final, so their
+    // exact types tell them apart, at a fraction of a dynamic_cast on every callback.
+    const std::type_info& type = typeid(*held);
+    if (type == typeid(LuaScriptTable)) {
+        const auto* table = static_cast<const LuaScriptTable*>(held);
         return table->Table().Core() == &core && table->Table().Push(L);
     }
-    if (const auto* function = dynamic_cast<const LuaScriptFunction*>(held)) {
+    if (type == typeid(LuaScriptFunction)) {
+        const auto* function = static_cast<const LuaScriptFunction*>(held);
         return function->Function().Core() == &core && function->Function().Push(L);
     }
-    if (const auto* other = dynamic_cast<const LuaHeldValue*>(held)) {
+    if (type == typeid(LuaHeldValue)) {
+        const auto* other = static_cast<const LuaHeldValue*>(held);
         return other->Core() == &core && other->Push(L);
     }
     return false;

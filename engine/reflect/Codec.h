@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -14,9 +15,11 @@
 
 namespace engine::reflect {
 
-// Script values held by native code (ScriptValue.h); their codecs are there.
+// Script values held by native code (ScriptValue.h); their codecs are there, but for a held
+// function's, below.
 class ScriptValue;
 class ScriptTable;
+class ScriptFunction;
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -32,19 +35,31 @@ struct IsList<std::vector<T, A>> : std::true_type {
     using Element = T;
 };
 
+// Inner is the type itself for anything but an optional.
+template <class T>
+struct IsOptional : std::false_type {
+    using Inner = T;
+};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {
+    using Inner = T;
+};
+
 template <class T>
 inline constexpr bool kIsMath =
     std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4> ||
     std::is_same_v<T, Quaternion> || std::is_same_v<T, Color> || std::is_same_v<T, Rect>;
 
 template <class T>
-inline constexpr bool kIsScriptHeld = std::is_same_v<T, ScriptValue> || std::is_same_v<T, std::shared_ptr<ScriptTable>>;
+inline constexpr bool kIsScriptHeld =
+    std::is_same_v<T, ScriptValue> || std::is_same_v<T, std::shared_ptr<ScriptTable>> ||
+    std::is_same_v<T, std::shared_ptr<ScriptFunction>>;
 
 // A struct held by value whose own members are registered: any class the other kinds leave over.
 template <class T>
-inline constexpr bool kIsRecord =
-    std::is_class_v<T> && !kIsMath<T> && !std::is_same_v<T, std::string> && !std::is_same_v<T, Value> &&
-    !IsRef<T>::value && !IsList<T>::value && !std::is_base_of_v<Object, T> && !kIsScriptHeld<T>;
+inline constexpr bool kIsRecord = std::is_class_v<T> && !kIsMath<T> && !std::is_same_v<T, std::string> &&
+                                  !std::is_same_v<T, Value> && !IsRef<T>::value && !IsList<T>::value &&
+                                  !IsOptional<T>::value && !std::is_base_of_v<Object, T> && !kIsScriptHeld<T>;
 
 template <class T>
 inline constexpr bool kDependentFalse = false;
@@ -82,6 +97,8 @@ constexpr Kind KindOf() {
         return Kind::List;
     } else if constexpr (std::is_same_v<T, Value> || kIsScriptHeld<T>) {
         return Kind::None;
+    } else if constexpr (IsOptional<T>::value) {
+        return KindOf<typename IsOptional<T>::Inner>();
     } else if constexpr (kIsRecord<T>) {
         return Kind::Record;
     } else {
@@ -97,6 +114,8 @@ struct Innermost {
 };
 template <class T, class A>
 struct Innermost<std::vector<T, A>> : Innermost<T> {};
+template <class T>
+struct Innermost<std::optional<T>> : Innermost<T> {};
 
 namespace detail {
 
@@ -218,6 +237,26 @@ struct Codec {
             detail::WriteRecord(v, typeid(T), &out);
             return out;
         }
+    }
+};
+
+// A held script function has no Value (it crosses to scripts as itself, ScriptCodec.h).
+template <>
+struct Codec<std::shared_ptr<ScriptFunction>> {
+    static Value Write(const std::shared_ptr<ScriptFunction>&, const TypeInfo*) { return {}; }
+    // Only none reads (as no function); in ScriptValue.cpp.
+    static std::shared_ptr<ScriptFunction> Read(const Value& v, const TypeInfo* type);
+};
+
+// An optional member: no value is None, and None reads as no value.
+template <class T>
+struct Codec<std::optional<T>> {
+    static Value Write(const std::optional<T>& x, const TypeInfo* type) {
+        return x ? Codec<T>::Write(*x, type) : Value();
+    }
+    static std::optional<T> Read(const Value& v, const TypeInfo* type) {
+        if (v.kind() == Kind::None) return std::nullopt;
+        return Codec<T>::Read(v, type);
     }
 };
 

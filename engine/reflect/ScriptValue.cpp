@@ -181,4 +181,11 @@ std::shared_ptr<ScriptTable> Codec<std::shared_ptr<ScriptTable>>::Read(const Val
     return nullptr;
 }
 
+std::shared_ptr<ScriptFunction> Codec<std::shared_ptr<ScriptFunction>>::Read(const Value& v, const TypeInfo*) {
+    if (v.kind() != Kind::None) {
+        throw std::invalid_argument("a " + std::string(KindName(v.kind())) + " value is not a script function");
+    }
+    return nullptr;
+}
+
 }  // namespace engine::reflect

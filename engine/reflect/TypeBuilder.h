@@ -435,7 +435,8 @@ private:
         m.kind = KindOf<V>();
         m.owner = _info;
         m.script = ScriptCodec<V>::Info();
-        if constexpr (IsList<V>::value) m.elementKind = KindOf<typename IsList<V>::Element>();
+        using Plain = typename IsOptional<V>::Inner;
+        if constexpr (IsList<Plain>::value) m.elementKind = KindOf<typename IsList<Plain>::Element>();
         // Callbacks, maps and JSON cross by their own codecs and need no registered type.
         if constexpr (std::is_enum_v<Inner> || kIsScriptRecord<Inner>) {
             // Needed to convert at all, unlike an object handle's type.

@@ -33,6 +33,10 @@ struct Slot {
     std::shared_ptr<ScriptTable> table;
     std::function<void(const ScriptValue&)> onDrop;
     std::vector<ScriptValue> items;
+    std::shared_ptr<ScriptFunction> handler;
+    // None and an empty list differ.
+    std::optional<std::vector<ScriptValue>> maybeItems;
+    std::optional<std::string> maybeName;
 };
 
 void RegisterTypes(engine::reflect::Registry& r) {
@@ -41,6 +45,9 @@ void RegisterTypes(engine::reflect::Registry& r) {
     r.Class<Slot>("ValueTest.Slot")
         .Field("data", &Slot::data)
         .Field("table", &Slot::table)
+        .Field("handler", &Slot::handler)
+        .Field("maybeItems", &Slot::maybeItems)
+        .Field("maybeName", &Slot::maybeName)
         .Method("OnDrop", [](Slot& s, std::function<void(const ScriptValue&)> f) { s.onDrop = std::move(f); })
         .Method("SetItems", [](Slot& s, std::vector<ScriptValue> items) { s.items = std::move(items); })
         .Method("Items", [](const Slot& s) { return s.items; });
@@ -177,6 +184,46 @@ TEST_F(ScriptValues, TablesReadRawKeysAndTheirSequence) {
     EXPECT_EQ(Global<bool>("ok"), false);
     EXPECT_NE(Global<std::string>("err")->find("table expected, got number"), std::string::npos)
         << *Global<std::string>("err");
+}
+
+TEST_F(ScriptValues, FunctionAndOptionalMembersCrossAsTheyAreAndNilIsNone) {
+    ASSERT_TRUE(Run(R"(
+        f = function() end
+        slot.handler = f
+        sameFunction = rawequal(slot.handler, f)
+        slot.maybeItems = {}
+        slot.maybeName = "named"
+    )")) << AllErrors();
+    EXPECT_EQ(Global<bool>("sameFunction"), true);
+    ASSERT_TRUE(slot->handler);
+    ASSERT_TRUE(slot->maybeItems.has_value());
+    EXPECT_TRUE(slot->maybeItems->empty());
+    EXPECT_EQ(slot->maybeName, "named");
+    ASSERT_TRUE(Run(R"(
+        emptyIsTable = type(slot.maybeItems) == "table"
+        slot.maybeItems = nil
+        slot.maybeName = nil
+        slot.handler = nil
+        noneIsNil = slot.maybeItems == nil and slot.maybeName == nil and slot.handler == nil
+    )")) << AllErrors();
+    EXPECT_EQ(Global<bool>("emptyIsTable"), true);
+    EXPECT_EQ(Global<bool>("noneIsNil"), true);
+    EXPECT_FALSE(slot->maybeItems.has_value());
+    EXPECT_FALSE(slot->maybeName.has_value());
+    EXPECT_FALSE(slot->handler);
+
+    // As Values: an optional is its value or none; a held function has no Value.
+    const engine::reflect::TypeInfo* type = registry.Of<Slot>();
+    const engine::reflect::MemberInfo* name = type->FindMember("maybeName");
+    EXPECT_EQ(name->kind, engine::reflect::Kind::String);
+    EXPECT_EQ(type->FindMember("maybeItems")->kind, engine::reflect::Kind::List);
+    EXPECT_EQ(name->get(slot.get()).kind(), engine::reflect::Kind::None);
+    name->set(slot.get(), engine::reflect::Value::From(std::string("set")));
+    EXPECT_EQ(slot->maybeName, "set");
+    name->set(slot.get(), engine::reflect::Value());
+    EXPECT_FALSE(slot->maybeName.has_value());
+    EXPECT_EQ(type->FindMember("handler")->get(slot.get()).kind(), engine::reflect::Kind::None);
+    EXPECT_TRUE(errors.empty()) << AllErrors();
 }
 
 TEST_F(ScriptValues, MethodsAreCalledWithTheTableFirst) {

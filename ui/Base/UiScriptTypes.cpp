@@ -22,6 +22,7 @@
 #include "ui/Core/CButtonEffect.h"
 #include "ui/Core/ContainerScriptTypes.h"
 #include "ui/Core/EventScriptTypes.h"
+#include "ui/Core/RenderScriptTypes.h"
 #include "ui/Core/SpriteScriptTypes.h"
 #include "ui/Util/MathUtil.h"
 #include "ui/Util/StringUtil.h"
@@ -220,6 +221,7 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterUtil(registry);
     RegisterEventScriptTypes(registry);
     RegisterContainerScriptTypes(registry);
+    RegisterRenderScriptTypes(registry);
 }
 
 }  // namespace Qy
