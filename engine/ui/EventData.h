@@ -66,6 +66,10 @@ public:
     Camera* PressEventCamera() const { return pointerPressRaycast.eventCamera.Get(); }
 };
 
+// One line for logs: the pointer, its button, positions, click count, drag state and the objects it
+// concerns by name ("null" for none or destroyed).
+std::string ToString(const PointerEventData& data);
+
 // Handlers a component implements to hear the event system. Each runs on the main thread.
 class IEventSystemHandler {
 public:

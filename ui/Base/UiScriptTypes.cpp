@@ -20,6 +20,7 @@
 #include "ui/Base/UIRoot.h"
 #include "ui/Base/VeskUIAgent.h"
 #include "ui/Core/CButtonEffect.h"
+#include "ui/Core/EventScriptTypes.h"
 #include "ui/Core/SpriteScriptTypes.h"
 #include "ui/Util/MathUtil.h"
 #include "ui/Util/StringUtil.h"
@@ -216,6 +217,7 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterComponents(registry);
     RegisterSpriteScriptTypes(registry);
     RegisterUtil(registry);
+    RegisterEventScriptTypes(registry);
 }
 
 }  // namespace Qy

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -27,4 +28,12 @@ struct UIDelegates {
     using SceneObjectDelegate = std::function<void(engine::GameObject*)>;
     // Scripts receive the event as a copy (`engine.PointerEventData`).
     using PointerDelegate = std::function<void(const engine::PointerEventData&)>;
+
+    // Calls what a slot holds, if anything, through a copy: a callback may replace or clear its own slot.
+    template <class F, class... A>
+    static void Invoke(const F& slot, A&&... args) {
+        if (!slot) return;
+        const F call = slot;
+        call(std::forward<A>(args)...);
+    }
 };
