@@ -96,18 +96,31 @@ TEST_F(RectTransformTest, AParentResizeStretchesAndAnnouncesOnlyTheRectsThatChan
     RectTransform* inner = MakeRect("Inner", stretched, {-10, -10});
     inner->SetAnchorMin({0, 0});
     inner->SetAnchorMax({1, 1});
+    // Pinned to the top right, it moves with the corner; stretched inside the fixed rect, it stays.
+    RectTransform* corner = MakeRect("Corner", parent, {10, 10});
+    corner->SetAnchorMin({1, 1});
+    corner->SetAnchorMax({1, 1});
+    corner->SetAnchoredPosition({-5, -5});
+    RectTransform* belowFixed = MakeRect("BelowFixed", fixed, {-4, -4});
+    belowFixed->SetAnchorMin({0, 0});
+    belowFixed->SetAnchorMax({1, 1});
     auto* fixedCounter = Add<DimensionCounter>(fixed);
     auto* stretchedCounter = Add<DimensionCounter>(stretched);
     auto* innerCounter = Add<DimensionCounter>(inner);
+    auto* belowFixedCounter = Add<DimensionCounter>(belowFixed);
 
     parent->SetSizeDelta({300, 200});
     EXPECT_EQ(fixed->AnchoredPosition(), Vector2(30, 10));
     EXPECT_EQ(fixed->GetRect().size(), Vector2(20, 20));
     EXPECT_EQ(stretched->GetRect().size(), Vector2(300, 200));
     EXPECT_EQ(inner->GetRect().size(), Vector2(290, 190));
+    EXPECT_EQ(corner->AnchoredPosition(), Vector2(-5, -5));
+    EXPECT_EQ(Vector2(corner->LocalPosition()), Vector2(145, 95));
+    EXPECT_EQ(belowFixed->GetRect().size(), Vector2(16, 16));
     EXPECT_EQ(fixedCounter->changes, 0);
     EXPECT_EQ(stretchedCounter->changes, 1);
     EXPECT_EQ(innerCounter->changes, 1);
+    EXPECT_EQ(belowFixedCounter->changes, 0);
 
     parent->SetAnchoredPosition({5, 5});  // moving is not resizing
     EXPECT_EQ(stretchedCounter->changes, 1);

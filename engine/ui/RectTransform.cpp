@@ -9,19 +9,6 @@ namespace engine {
 
 namespace {
 
-struct Placed {
-    RectTransform* rect;
-    Vector2 anchored;
-    Rect before;
-};
-
-void CollectBelow(Transform* t, std::vector<Placed>& out) {
-    for (Transform* child : t->Children()) {
-        if (auto* rect = dynamic_cast<RectTransform*>(child)) out.push_back({rect, rect->AnchoredPosition(), rect->GetRect()});
-        CollectBelow(child, out);
-    }
-}
-
 bool Same(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
 
 void AnnounceDimensions(RectTransform* rect) {
@@ -35,18 +22,20 @@ Rect RectTransform::ParentRect() const {
     return {};
 }
 
-Rect RectTransform::GetRect() const {
-    const Rect parent = ParentRect();
+Rect RectTransform::RectIn(const Rect& parent) const {
     const float width = parent.width * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x;
     const float height = parent.height * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y;
     return Rect(-_pivot.x * width, -_pivot.y * height, width, height);
 }
 
-Vector2 RectTransform::AnchorReference() const {
-    const Rect parent = ParentRect();
+Vector2 RectTransform::AnchorReferenceIn(const Rect& parent) const {
     return {parent.x + parent.width * Mathf::LerpUnclamped(_anchorMin.x, _anchorMax.x, _pivot.x),
             parent.y + parent.height * Mathf::LerpUnclamped(_anchorMin.y, _anchorMax.y, _pivot.y)};
 }
+
+Rect RectTransform::GetRect() const { return RectIn(ParentRect()); }
+
+Vector2 RectTransform::AnchorReference() const { return AnchorReferenceIn(ParentRect()); }
 
 Vector2 RectTransform::AnchoredPosition() const {
     const Vector3& local = LocalPosition();
@@ -68,16 +57,36 @@ void RectTransform::SetAnchoredPosition3D(const Vector3& v) {
 
 void RectTransform::Relayout(const Vector2& anchorMin, const Vector2& anchorMax, const Vector2& pivot,
                              const Vector2& sizeDelta, const Vector2& anchored) {
-    // Parents come before their children, so each child is placed in its parent's final rect.
-    std::vector<Placed> subtree{{this, anchored, GetRect()}};
-    CollectBelow(this, subtree);
+    const Rect before = GetRect();
     _anchorMin = anchorMin;
     _anchorMax = anchorMax;
     _pivot = pivot;
     _sizeDelta = sizeDelta;
-    for (const Placed& p : subtree) p.rect->SetAnchoredPosition(p.anchored);
-    for (const Placed& p : subtree) {
-        if (!Same(p.before, p.rect->GetRect())) AnnounceDimensions(p.rect);
+    SetAnchoredPosition(anchored);
+    const Rect after = GetRect();
+    if (Same(before, after)) return;
+    // Every rect is placed before any is announced, parents ahead of their children.
+    std::vector<RectTransform*> changed{this};
+    KeepChildrenPlaced(before, after, changed);
+    for (RectTransform* rect : changed) AnnounceDimensions(rect);
+}
+
+void RectTransform::KeepChildrenPlaced(const Rect& before, const Rect& after, std::vector<RectTransform*>& changed) {
+    for (Transform* child : Children()) {
+        // Rects below a plain transform measure against nothing: this rect does not reach them.
+        auto* rect = dynamic_cast<RectTransform*>(child);
+        if (!rect) continue;
+        const Vector2 from = rect->AnchorReferenceIn(before), to = rect->AnchorReferenceIn(after);
+        if (from.x != to.x || from.y != to.y) {
+            const Vector3& local = rect->LocalPosition();
+            const Vector2 anchoredPosition{local.x - from.x, local.y - from.y};
+            rect->SetLocalPosition({to.x + anchoredPosition.x, to.y + anchoredPosition.y, local.z});
+        }
+        // A child whose rect kept its place and size moves nothing below it.
+        const Rect childBefore = rect->RectIn(before), childAfter = rect->RectIn(after);
+        if (Same(childBefore, childAfter)) continue;
+        changed.push_back(rect);
+        rect->KeepChildrenPlaced(childBefore, childAfter, changed);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
@@ -55,10 +56,16 @@ private:
     Rect ParentRect() const;
     // Where the pivot sits, in the parent's space, for an anchored position of zero.
     Vector2 AnchorReference() const;
+    // The rectangle and the anchor reference this rect has in a parent rectangle `parent`.
+    Rect RectIn(const Rect& parent) const;
+    Vector2 AnchorReferenceIn(const Rect& parent) const;
     // Applies new layout inputs: this rect takes `anchored` as its anchored position, the rects
     // below keep theirs, and every rect whose rectangle changed is announced.
     void Relayout(const Vector2& anchorMin, const Vector2& anchorMax, const Vector2& pivot, const Vector2& sizeDelta,
                   const Vector2& anchored);
+    // The children keep their anchored positions as this rectangle goes from `before` to `after`,
+    // down to the rects it changes, which join `changed`.
+    void KeepChildrenPlaced(const Rect& before, const Rect& after, std::vector<RectTransform*>& changed);
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};

@@ -20,6 +20,7 @@
 #include "ui/Base/UIRoot.h"
 #include "ui/Base/VeskUIAgent.h"
 #include "ui/Core/CButtonEffect.h"
+#include "ui/Core/ContainerScriptTypes.h"
 #include "ui/Core/EventScriptTypes.h"
 #include "ui/Core/SpriteScriptTypes.h"
 #include "ui/Util/MathUtil.h"
@@ -218,6 +219,7 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterSpriteScriptTypes(registry);
     RegisterUtil(registry);
     RegisterEventScriptTypes(registry);
+    RegisterContainerScriptTypes(registry);
 }
 
 }  // namespace Qy
