@@ -177,8 +177,12 @@ private:
             const std::string& text = json.get_ref<const std::string&>();
             const std::optional<AssetReference> reference = ParseAssetReference(text, _options.bundle);
             if (!reference) throw std::invalid_argument("\"" + text + "\" is not an asset reference (bundle.ab#asset)");
-            const std::shared_ptr<Asset> asset = AssetReferences::Resolve(*reference, AssetKindOfType(wanted));
-            if (!asset) throw std::invalid_argument("the asset " + reference->Text() + " was not found");
+            const AssetKind kind = AssetKindOfType(wanted);
+            const std::shared_ptr<Asset> asset = AssetReferences::Resolve(*reference, kind);
+            if (!asset) {
+                throw std::invalid_argument(std::string(kind == AssetKind::Sprite ? "the sprite " : "the asset ") +
+                                            reference->Text() + " was not found");
+            }
             // The engine's asset store keeps it alive; the scene's reference keeps it in use.
             if (_options.resolved && _resolvedSeen.insert(asset.get()).second) _options.resolved->push_back(asset);
             return Ref<Object>(asset.get());
