@@ -222,7 +222,9 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t fram
     raw->_frameHooks = raw->_frameCalls ? frameHooks : 0;
     _components.push_back(std::move(component));
     if (_dying) return raw;
-    if (raw->_frameCalls) Engine::Instance().RegisterBehaviour(raw);
+    // Outside the scene nothing starts or takes frame calls, and the tree never enters the scene: not listed, it
+    // costs the frame nothing.
+    if (raw->_frameCalls && InScene()) Engine::Instance().RegisterBehaviour(raw);
     raw->RefreshActive();
     return raw;
 }
