@@ -215,6 +215,11 @@ TEST_F(SpriteSheet, ATextureStaysWhileItsSpritesAreInUse) {
 
 TEST_F(SpriteSheet, TemplatesReferToSpritesAsBundleTextureAndSpriteName) {
     ASSERT_TRUE(LoadBag());
+    std::vector<AssetKind> asked;
+    engine::AssetReferences::SetResolver([&asked](const engine::AssetReference& ref, AssetKind kind) {
+        asked.push_back(kind);
+        return engine::AssetReferences::FindInLoadedBundles(ref, kind);
+    });
     const Json tree = Json::parse(R"({"name": "Bag", "components": [
         {"type": "engine.RectTransform"},
         {"type": "engine.Image", "fields": {"sprite": "ui/bag.ab#bag/sword"}},
@@ -232,6 +237,8 @@ TEST_F(SpriteSheet, TemplatesReferToSpritesAsBundleTextureAndSpriteName) {
     // The prototype resolves them when the template is loaded for use; every copy refers to the same sprites.
     GameObject* prototype = bag->Prototype();
     ASSERT_TRUE(prototype);
+    EXPECT_THAT(asked, ::testing::Each(AssetKind::Sprite));
+    EXPECT_EQ(asked.size(), 4u);
     EXPECT_EQ(prototype->GetComponent<engine::Image>()->GetSprite(), sword.get());
     for (GameObject* copy : {bag->Instantiate(), GameObject::Instantiate(prototype)}) {
         ASSERT_TRUE(copy);
