@@ -5,6 +5,7 @@
 
 #include "AssetTestSupport.h"
 #include "engine/assets/GameObjectTemplate.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +25,7 @@ using engine::Component;
 using engine::GameObject;
 using engine::GameObjectTemplate;
 using engine::LogType;
+using engine::Object;
 using engine::Ref;
 using engine::TextAsset;
 using engine::Texture2D;
@@ -316,6 +318,30 @@ TEST_F(Template, ItsPrototypeIsBuiltOnceOutsideTheSceneAndNeverWakes) {
     EXPECT_THAT(g_hooks, ::testing::IsEmpty());
     EXPECT_TRUE(Ref<GameObject>(copy));
     EXPECT_TRUE(Ref<GameObject>(instance));
+}
+
+TEST_F(Template, ATemplateKeepsWhatItsReferencesFoundWhileItLives) {
+    LoadIcons();
+    auto hero = LoadHero();
+    ASSERT_TRUE(hero);
+    const Ref<Texture2D> icon(hero->Prototype()->GetComponent<Unit>()->icon);
+    ASSERT_TRUE(icon);
+    const auto unloadUnused = [this] {
+        auto operation = engine::Resources::UnloadUnusedAssets();
+        h.Step();
+        ASSERT_TRUE(operation->IsDone());
+    };
+    engine::AssetBundle::FindLoaded("art/icons.ab")->Unload(false);
+    unloadUnused();
+    ASSERT_TRUE(icon);  // nothing in the scene shows it, but the template needs it for its copies
+    GameObject* copy = hero->Instantiate();
+    EXPECT_EQ(copy->GetComponent<Unit>()->icon, icon);
+
+    Object::DestroyImmediate(copy);
+    engine::AssetBundle::FindLoaded("units/hero.ab")->Unload(false);
+    hero.reset();
+    unloadUnused();
+    EXPECT_FALSE(icon);  // the template went unused, and what it held with it
 }
 
 TEST_F(Template, APrototypeWhoseAssetsWereDestroyedIsBuiltAgain) {
