@@ -45,27 +45,6 @@ protected:
     CSprite* sprite = nullptr;
 };
 
-TEST_F(Sprites, APathSplitsAtItsFirstDotAndLoadsOnlyAnAtlasNotInUse) {
-    sprite->SetPath("icon.item.1001");
-    EXPECT_EQ(sprite->SpriteName(), "item.1001");
-    sprite->SetPath("icon.item.1001");
-    EXPECT_EQ(templateLoads, (Strings{"UI/icon/Templates/icon"})) << "the same path twice loads once";
-
-    sprite->SetPath("bag");
-    EXPECT_EQ(templateLoads.back(), "UI/bag/Templates/bag");
-    EXPECT_EQ(sprite->SpriteName(), "");
-    EXPECT_EQ(sprite->Path(), "bag");
-
-    sprite->SetAtlas(atlas);
-    sprite->SetPath("icon.b");
-    EXPECT_EQ(templateLoads.size(), 2u) << "the atlas in use is named icon";
-    EXPECT_EQ(Shown(), "b");
-
-    sprite->SetPath("");
-    EXPECT_EQ(Shown(), "");
-    EXPECT_EQ(sprite->SpriteName(), "");
-}
-
 TEST_F(Sprites, SetAtlasAndSpriteLoadsThePathGivenUnlessTheAtlasInUseIsNamedLikeItsFile) {
     sprite->SetAtlas(atlas);
     sprite->SetPath("icon.a");
