@@ -73,6 +73,10 @@ struct Container {
         }
         h.Step();
     }
+    void Resize(const Vector2& size) {
+        content->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, size.x);
+        content->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, size.y);
+    }
 };
 
 void BM_ContainerBoundsAfterChange(benchmark::State& state) {
@@ -81,8 +85,7 @@ void BM_ContainerBoundsAfterChange(benchmark::State& state) {
     for (auto _ : state) {
         // As a frame leaves it: the content at the size its last bounds gave.
         state.PauseTiming();
-        world.content->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, sized.x);
-        world.content->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, sized.y);
+        world.Resize(sized);
         state.ResumeTiming();
         world.container->ContentChanged(false);
         benchmark::DoNotOptimize(world.container->GetBounds());
@@ -99,8 +102,7 @@ void BM_HandCornerBounds(benchmark::State& state) {
     const Vector2 sized{world.content->GetRect().width, world.content->GetRect().height};
     for (auto _ : state) {
         state.PauseTiming();
-        world.content->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, sized.x);
-        world.content->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, sized.y);
+        world.Resize(sized);
         state.ResumeTiming();
         constexpr float inf = std::numeric_limits<float>::infinity();
         Vector3 lo(inf, inf, inf), hi(-inf, -inf, -inf);

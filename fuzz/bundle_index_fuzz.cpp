@@ -15,7 +15,7 @@ bool Same(const engine::BundleIndex& a, const engine::BundleIndex& b) {
     if (a.name != b.name || a.assets.size() != b.assets.size()) return false;
     for (size_t i = 0; i < a.assets.size(); ++i) {
         const auto &x = a.assets[i], &y = b.assets[i];
-        if (x.name != y.name || x.kind != y.kind || x.file != y.file) return false;
+        if (x.name != y.name || x.kind != y.kind || x.file != y.file || x.sprites != y.sprites) return false;
     }
     return true;
 }
@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < parsed.assets.size(); ++i) {
         const engine::BundleEntry& entry = parsed.assets[i];
         FUZZ_CHECK(!entry.name.empty() && !entry.file.empty(), "every asset has a name and a file");
-        FUZZ_CHECK(entry.kind != engine::AssetKind::Any, "every asset has a known type");
+        FUZZ_CHECK(entry.kind != engine::AssetKind::Any && entry.kind != engine::AssetKind::Sprite,
+                   "every asset has a known type");
+        FUZZ_CHECK(entry.sprites.empty() || entry.kind == engine::AssetKind::Texture, "only a texture has sprites");
         for (size_t j = 0; j < i; ++j) {
             FUZZ_CHECK(
                 entry.kind != parsed.assets[j].kind || !engine::EqualsIgnoringCase(entry.name, parsed.assets[j].name),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +24,12 @@ public:
     bool IsDestroyed() const { return _destroyed; }
     // The bundle it came from ("ui/a.ab"); empty for assets made in code or read from Resources.
     const std::string& BundleName() const { return _bundleName; }
+    // Whether an asset living inside this one (a texture's sprite) is in use: held by anyone but its owner, or
+    // pointed at from the scene (`referenced`). The store keeps the owner while one is.
+    virtual bool PartsInUse(const std::function<bool(const Object*)>& referenced) const {
+        (void)referenced;
+        return false;
+    }
 
 protected:
     void DestroyNow() override;

@@ -8,8 +8,10 @@
 #include "engine/assets/BundleArchive.h"
 #include "engine/assets/PumpTask.h"
 #include "engine/assets/SceneAsset.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 
@@ -91,6 +93,9 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(const std::string& first, const s
     if (!ParseBundleIndex(indexText, index, error)) return fail(error);
     for (const BundleEntry& entry : index.assets) {
         if (!archive->Contains(entry.file)) return fail("the file " + entry.file + " of " + entry.name + " is missing");
+        if (!entry.sprites.empty() && !archive->Contains(entry.sprites)) {
+            return fail("the sprite sheet " + entry.sprites + " of " + entry.name + " is missing");
+        }
     }
     std::shared_ptr<AssetBundle> bundle(new AssetBundle(path, std::move(archive), std::move(index)));
     LoadedSet& loaded = Engine::Instance().Service<LoadedSet>();
@@ -196,30 +201,57 @@ std::shared_ptr<Asset> AssetBundle::LoadEntry(size_t index) {
     const BundleEntry& entry = _index.assets[index];
     std::string error;
     std::vector<uint8_t> bytes;
+    std::vector<uint8_t> sheet;
     std::shared_ptr<Asset> asset;
-    if (_archive->Read(entry.file, bytes, error)) asset = DecodeAsset(entry.kind, entry.name, bytes, error);
+    if (_archive->Read(entry.file, bytes, error) &&
+        (entry.sprites.empty() || _archive->Read(entry.sprites, sheet, error))) {
+        asset = DecodeAsset(entry.kind, entry.name, bytes, sheet, error);
+    }
     if (!asset) {
         Console::Error("AssetBundle " + Name() + ": the " + std::string(AssetKindName(entry.kind)) + " asset " +
                        entry.name + " could not be loaded: " + error);
         return nullptr;
     }
     asset->_bundleName = Name();
+    if (const auto* texture = dynamic_cast<const Texture2D*>(asset.get())) {
+        for (const std::shared_ptr<Sprite>& sprite : texture->Sprites()) sprite->_bundleName = Name();
+    }
     _loaded[index] = asset;
     return asset;
 }
 
+std::shared_ptr<Sprite> AssetBundle::LoadSprite(std::string_view path) {
+    const size_t slash = path.find('/');
+    if (slash == std::string_view::npos) return nullptr;
+    const int64_t index = Find(path.substr(0, slash), AssetKind::Texture);
+    if (index < 0) return nullptr;
+    const std::shared_ptr<Asset> texture = LoadEntry(static_cast<size_t>(index));
+    return texture ? static_cast<const Texture2D&>(*texture).FindSprite(path.substr(slash + 1)) : nullptr;
+}
+
 std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view name, AssetKind kind) {
     if (!CheckLoaded("load " + std::string(name))) return nullptr;
+    if (kind == AssetKind::Sprite) return LoadSprite(name);
     const int64_t index = Find(name, kind);
-    return index < 0 ? nullptr : LoadEntry(static_cast<size_t>(index));
+    if (index >= 0) return LoadEntry(static_cast<size_t>(index));
+    return kind == AssetKind::Any ? LoadSprite(name) : nullptr;
 }
 
 std::vector<std::shared_ptr<Asset>> AssetBundle::LoadAllAssets(AssetKind kind) {
     std::vector<std::shared_ptr<Asset>> assets;
     if (!CheckLoaded("load its assets")) return assets;
+    const bool sprites = kind == AssetKind::Sprite;
     for (size_t i = 0; i < _index.assets.size(); ++i) {
-        const AssetKind entryKind = _index.assets[i].kind;
-        if (entryKind == AssetKind::Scene || (kind != AssetKind::Any && entryKind != kind)) continue;
+        const BundleEntry& entry = _index.assets[i];
+        if (sprites) {
+            if (entry.sprites.empty()) continue;
+            if (const std::shared_ptr<Asset> texture = LoadEntry(i)) {
+                const auto& own = static_cast<const Texture2D&>(*texture).Sprites();
+                assets.insert(assets.end(), own.begin(), own.end());
+            }
+            continue;
+        }
+        if (entry.kind == AssetKind::Scene || (kind != AssetKind::Any && entry.kind != kind)) continue;
         if (std::shared_ptr<Asset> asset = LoadEntry(i)) assets.push_back(std::move(asset));
     }
     return assets;

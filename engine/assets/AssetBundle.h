@@ -15,6 +15,7 @@ namespace engine {
 
 class BundleArchive;
 class SceneAsset;
+class Sprite;
 
 // A loaded bundle file (see BundleFormat.h). The engine keeps a registry of the loaded ones: a
 // second bundle of the same name cannot load while the first is loaded. Assets match their names
@@ -58,13 +59,15 @@ public:
     std::vector<std::string> GetAllScenePaths() const;
 
     // The first asset of that name (and kind, unless Any); null when there is none, and, with a
-    // console error, when its data is bad or the bundle is unloaded.
+    // console error, when its data is bad or the bundle is unloaded. A texture's sprite is named
+    // "texture/sprite" ("bag/sword"): asked for as a Sprite, or as Any when no asset has that name.
     std::shared_ptr<Asset> LoadAsset(std::string_view name, AssetKind kind = AssetKind::Any);
     template <class T>
     std::shared_ptr<T> LoadAsset(std::string_view name) {
         return std::dynamic_pointer_cast<T>(LoadAsset(name, T::kKind));
     }
-    // Every asset (of that kind, unless Any) in index order, those with bad data left out.
+    // Every asset (of that kind, unless Any) in index order, those with bad data left out; for
+    // Sprite, every texture's sprites.
     std::vector<std::shared_ptr<Asset>> LoadAllAssets(AssetKind kind = AssetKind::Any);
     // The same in the next frame's pump phase.
     std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string_view name, AssetKind kind = AssetKind::Any);
@@ -89,6 +92,8 @@ private:
     // Index of the first entry of that name and kind (scenes only when asked for), or -1.
     int64_t Find(std::string_view name, AssetKind kind) const;
     std::shared_ptr<Asset> LoadEntry(size_t index);
+    // "texture/sprite": the sprite of the texture named before the first '/', or null.
+    std::shared_ptr<Sprite> LoadSprite(std::string_view path);
     bool CheckLoaded(std::string_view action) const;
 
     std::string _path;

@@ -16,12 +16,21 @@ namespace engine {
 
 std::shared_ptr<Asset> DecodeAsset(AssetKind kind, std::string name, std::span<const uint8_t> bytes,
                                    std::string& error) {
+    return DecodeAsset(kind, std::move(name), bytes, {}, error);
+}
+
+std::shared_ptr<Asset> DecodeAsset(AssetKind kind, std::string name, std::span<const uint8_t> bytes,
+                                   std::span<const uint8_t> sprites, std::string& error) {
+    if (!sprites.empty() && kind != AssetKind::Texture) {
+        error = "only a texture has sprites";
+        return nullptr;
+    }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     switch (kind) {
         case AssetKind::Text:
             return MakeAsset<TextAsset>(std::move(name), std::vector<uint8_t>(bytes.begin(), bytes.end()));
         case AssetKind::Texture:
-            return Texture2D::Decode(std::move(name), bytes, error);
+            return Texture2D::Decode(std::move(name), bytes, sprites, error);
         case AssetKind::Shader:
             return Shader::FromJson(std::move(name), text, error);
         case AssetKind::Material:
@@ -34,6 +43,9 @@ std::shared_ptr<Asset> DecodeAsset(AssetKind kind, std::string name, std::span<c
             return SceneAsset::FromJson(std::move(name), text, error);
         case AssetKind::Manifest:
             return AssetBundleManifest::FromJson(std::move(name), text, error);
+        case AssetKind::Sprite:
+            error = "a sprite comes with its texture";
+            return nullptr;
         case AssetKind::Any:
             break;
     }

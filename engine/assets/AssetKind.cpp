@@ -24,7 +24,7 @@ std::string_view AssetKindName(AssetKind kind) {
     for (const auto& [k, name] : kNames) {
         if (k == kind) return name;
     }
-    return "any";
+    return kind == AssetKind::Sprite ? "sprite" : "any";
 }
 
 std::optional<AssetKind> ParseAssetKind(std::string_view name) {

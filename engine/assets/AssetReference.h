@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// An asset named across bundles: "ui/a.ab#icon" is the asset "icon" of the bundle "ui/a.ab".
+// An asset named across bundles: "ui/a.ab#icon" is the asset "icon" of the bundle "ui/a.ab", and
+// "ui/bag.ab#bag/sword" the sprite "sword" of its texture "bag" (`asset` is then "bag/sword").
 struct AssetReference {
     std::string bundle;
     std::string asset;

@@ -101,9 +101,10 @@ int32_t AssetStore::UnloadUnused() {
     // until a pass finds nothing more.
     for (;;) {
         std::vector<std::shared_ptr<Asset>> unused;
+        const auto isReferenced = [&referenced](const Object* object) { return referenced.contains(object); };
         for (const auto& [key, asset] : _assets) {
             if (asset.use_count() == 1 && !referenced.contains(key) &&
-                !HasFlags(asset->hideFlags, HideFlags::DontUnloadUnusedAsset)) {
+                !HasFlags(asset->hideFlags, HideFlags::DontUnloadUnusedAsset) && !asset->PartsInUse(isReferenced)) {
                 unused.push_back(asset);
             }
         }

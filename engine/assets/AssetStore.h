@@ -15,7 +15,8 @@ class Engine;
 // The engine's own reference to every live asset (one per engine, made on first use). It is how
 // an asset survives after its bundle forgets it, and how unused assets are found: an asset is in
 // use while anything but the store holds its shared_ptr, or while a serialized member of a
-// component in the scene points at it; one flagged HideFlags::DontUnloadUnusedAsset is never
+// component in the scene points at it, or while one of its parts is (Asset::PartsInUse: a texture's
+// sprites, which the store does not track); one flagged HideFlags::DontUnloadUnusedAsset is never
 // unused. At quit every asset still alive is destroyed.
 class AssetStore {
 public:

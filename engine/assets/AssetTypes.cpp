@@ -15,6 +15,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/reflect/Registry.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 
@@ -85,6 +86,7 @@ AssetKind AssetKindOfType(const reflect::TypeInfo* type) {
         {registry.Of<Shader>(), AssetKind::Shader},    {registry.Of<Material>(), AssetKind::Material},
         {registry.Of<Mesh>(), AssetKind::Mesh},        {registry.Of<GameObjectTemplate>(), AssetKind::Template},
         {registry.Of<SceneAsset>(), AssetKind::Scene}, {registry.Of<AssetBundleManifest>(), AssetKind::Manifest},
+        {registry.Of<Sprite>(), AssetKind::Sprite},
     };
     for (const auto& [info, kind] : kinds) {
         if (info && type->IsSubclassOf(info)) return kind;

@@ -13,8 +13,8 @@ namespace engine {
 // with the engine's core types at start-up.
 void RegisterAssetTypes(reflect::Registry& registry);
 
-// The asset kind a member of that object type holds (Texture for engine.Texture2D); Any for null,
-// engine.Asset, engine.Object and types that are not assets.
+// The asset kind a member of that object type holds (Texture for engine.Texture2D, Sprite for
+// engine.Sprite); Any for null, engine.Asset, engine.Object and types that are not assets.
 AssetKind AssetKindOfType(const reflect::TypeInfo* type);
 
 }  // namespace engine

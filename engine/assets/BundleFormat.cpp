@@ -20,9 +20,9 @@ bool NonEmptyText(const Json& json, const char* key) {
 }
 
 // A reader for the index as the bundle writer makes it: one object of "v", "name", "assets" (objects of "name",
-// "type" and "file") and "scenes", every text plain printable ASCII without escapes. It reads the text in place,
-// where the JSON library first builds a tree of it. Anything else (another key, a key twice, an escape, a
-// fraction, bad JSON, an index that fails a check) makes it give up, and the JSON library reads the text
+// "type", "file" and, for a texture, "sprites") and "scenes", every text plain printable ASCII without escapes. It
+// reads the text in place, where the JSON library first builds a tree of it. Anything else (another key, a key twice,
+// an escape, a fraction, bad JSON, an index that fails a check) makes it give up, and the JSON library reads the text
 // instead, so every index means and fails exactly as it does there.
 class PlainIndexReader {
 public:
@@ -123,18 +123,22 @@ private:
         if (Take(']')) return true;
         do {
             if (!Take('{')) return false;
-            std::string_view name, type, file;
+            std::string_view name, type, file, sprites;
             do {
                 std::string_view key, value;
                 if (!String(key) || !Take(':') || !String(value) || value.empty()) return false;
-                std::string_view* slot = key == "name" ? &name : key == "type" ? &type : key == "file" ? &file : nullptr;
+                std::string_view* slot = key == "name"      ? &name
+                                         : key == "type"    ? &type
+                                         : key == "file"    ? &file
+                                         : key == "sprites" ? &sprites
+                                                            : nullptr;
                 if (!slot || !slot->empty()) return false;
                 *slot = value;
             } while (Take(','));
             if (!Take('}') || name.empty() || type.empty() || file.empty()) return false;
             const std::optional<AssetKind> kind = ParseAssetKind(type);
-            if (!kind) return false;
-            assets.push_back(BundleEntry{std::string(name), *kind, std::string(file)});
+            if (!kind || (!sprites.empty() && *kind != AssetKind::Texture)) return false;
+            assets.push_back(BundleEntry{std::string(name), *kind, std::string(file), std::string(sprites)});
         } while (Take(','));
         return Take(']');
     }
@@ -217,6 +221,13 @@ bool detail::ParseBundleIndexWithJson(std::string_view text, BundleIndex& out, s
         const std::optional<AssetKind> kind = ParseAssetKind(type);
         if (!kind) return Fail(error, "asset \"" + entry.name + "\" has the unknown type \"" + type + "\"");
         entry.kind = *kind;
+        if (const auto sprites = item.find("sprites"); sprites != item.end()) {
+            if (!NonEmptyText(item, "sprites")) return Fail(error, place + ": sprites must name a file");
+            if (entry.kind != AssetKind::Texture) {
+                return Fail(error, "asset \"" + entry.name + "\" has sprites, which only a texture has");
+            }
+            entry.sprites = sprites->get<std::string>();
+        }
         for (const BundleEntry& seen : index.assets) {
             if (seen.kind == entry.kind && EqualsIgnoringCase(seen.name, entry.name)) {
                 return Fail(error, "two " + type + " assets are named \"" + entry.name + "\"");

@@ -11,10 +11,14 @@ namespace engine {
 // A bundle is a zip archive "<lower-case path>.ab" holding the index "bundle.json" and the files it
 // lists:
 //   {"v": 1, "name": "ui/a.ab",
-//    "assets": [{"name": "icon", "type": "texture", "file": "assets/icon.png"}, ...],
+//    "assets": [{"name": "icon", "type": "texture", "file": "assets/icon.png"},
+//               {"name": "bag", "type": "texture", "file": "assets/bag.png", "sprites": "assets/bag.sprites.json"},
+//               ...],
 //    "scenes": ["Main"]}
 // Scenes are assets of type "scene"; "scenes" repeats their names for readers that only list them.
-// "name" is optional: without it a bundle is named by its file name.
+// "name" is optional: without it a bundle is named by its file name. "sprites", optional and for
+// textures only, names the file of the texture's sprite sheet (SpriteSheet.h); bundles without it
+// read as before, and readers that do not know it pass over it.
 inline constexpr std::string_view kBundleIndexFile = "bundle.json";
 inline constexpr std::string_view kBundleExtension = ".ab";
 inline constexpr int kBundleFormatVersion = 1;
@@ -26,6 +30,7 @@ struct BundleEntry {
     std::string name;
     AssetKind kind = AssetKind::Text;
     std::string file;
+    std::string sprites;  // a texture's sprite sheet file; empty when it has none
 };
 
 struct BundleIndex {
@@ -34,7 +39,7 @@ struct BundleIndex {
 };
 
 // False with `error` set for anything but a version 1 index whose entries all have a name, a known
-// type and a file, no two of one type sharing a name (ignoring case).
+// type and a file (and sprites only on textures), no two of one type sharing a name (ignoring case).
 bool ParseBundleIndex(std::string_view text, BundleIndex& out, std::string& error);
 
 namespace detail {

@@ -2,7 +2,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/assets/BundleFormat.h"
@@ -23,11 +25,22 @@ BundleWriter::BundleWriter(std::string bundleName) : _bundleName(std::move(bundl
 
 void BundleWriter::AddAsset(std::string name, std::string type, std::vector<uint8_t> bytes, std::string file) {
     if (file.empty()) file = "assets/" + name + "." + type;
-    _items.push_back({std::move(name), std::move(type), std::move(file), std::move(bytes), true});
+    _items.push_back({std::move(name), std::move(type), std::move(file), std::move(bytes), true, {}});
+}
+
+void BundleWriter::AddSpriteSheet(std::string_view texture, std::vector<uint8_t> sheet, std::string file) {
+    const std::string_view type = AssetKindName(AssetKind::Texture);
+    const auto it = std::find_if(_items.rbegin(), _items.rend(), [&](const Item& item) {
+        return item.listed && item.type == type && item.name == texture;
+    });
+    if (it == _items.rend()) throw std::invalid_argument("no texture " + std::string(texture) + " to add sprites to");
+    if (file.empty()) file = "assets/" + it->name + ".sprites.json";
+    it->sprites = file;
+    AddFile(std::move(file), std::move(sheet));
 }
 
 void BundleWriter::AddFile(std::string file, std::vector<uint8_t> bytes) {
-    _items.push_back({{}, {}, std::move(file), std::move(bytes), false});
+    _items.push_back({{}, {}, std::move(file), std::move(bytes), false, {}});
 }
 
 std::string BundleWriter::IndexText() const {
@@ -40,6 +53,7 @@ std::string BundleWriter::IndexText() const {
     for (const Item& item : _items) {
         if (!item.listed) continue;
         assets.push_back({{"name", item.name}, {"type", item.type}, {"file", item.file}});
+        if (!item.sprites.empty()) assets.back()["sprites"] = item.sprites;
         if (item.type == AssetKindName(AssetKind::Scene)) scenes.push_back(item.name);
     }
     json["assets"] = std::move(assets);

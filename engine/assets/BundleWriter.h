@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -18,6 +19,10 @@ public:
     // `type` as the index writes it ("text", "texture", ...); left as given so that fixtures can
     // write types no reader knows. `file` defaults to "assets/<name>.<type>".
     void AddAsset(std::string name, std::string type, std::vector<uint8_t> bytes, std::string file = {});
+    // The sprite sheet (SpriteSheet.h) of the texture last added as `texture`, stored in `file` (default
+    // "assets/<texture>.sprites.json") and named by the texture's index entry. Throws std::invalid_argument when
+    // there is no such texture.
+    void AddSpriteSheet(std::string_view texture, std::vector<uint8_t> sheet, std::string file = {});
     // A file the index does not list.
     void AddFile(std::string file, std::vector<uint8_t> bytes);
     // For broken bundles: write this text as the index, or no index at all.
@@ -37,6 +42,7 @@ private:
         std::string name, type, file;
         std::vector<uint8_t> bytes;
         bool listed;
+        std::string sprites;  // the sheet's file, for a texture with one
     };
     std::string _bundleName;
     std::vector<Item> _items;

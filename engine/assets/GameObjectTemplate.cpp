@@ -1,7 +1,10 @@
 #include "engine/assets/GameObjectTemplate.h"
 
+#include <algorithm>
+
 #include "engine/assets/ObjectTree.h"
 #include "engine/core/Console.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 
@@ -24,19 +27,48 @@ std::shared_ptr<GameObjectTemplate> GameObjectTemplate::FromJson(std::string nam
     return MakeAsset<GameObjectTemplate>(std::move(name), std::move(root));
 }
 
-GameObject* GameObjectTemplate::Instantiate(Transform* parent) const {
-    const std::string what = "template " + (BundleName().empty() ? Name() : BundleName() + "#" + Name());
+std::string GameObjectTemplate::What() const {
+    return "template " + (BundleName().empty() ? Name() : BundleName() + "#" + Name());
+}
+
+bool GameObjectTemplate::PrototypeIsCurrent() const {
+    return _prototype && std::none_of(_resolved.begin(), _resolved.end(),
+                                      [](const std::shared_ptr<Asset>& asset) { return asset->IsDestroyed(); });
+}
+
+GameObject* GameObjectTemplate::Prototype() const {
     if (IsDestroyed()) {
-        Console::Error("Instantiate: the " + what + " has been destroyed");
+        Console::Error("the " + What() + " has been destroyed");
         return nullptr;
     }
+    if (PrototypeIsCurrent()) return _prototype.Get();
+    if (GameObject* stale = _prototype.Get()) Object::DestroyImmediate(stale);
+    std::vector<std::shared_ptr<Asset>> resolved;
     ObjectTree::BuildOptions options;
-    options.what = what;
+    options.what = What();
     options.bundle = BundleName();
-    options.parent = parent;
-    options.rootNameSuffix = "(Clone)";
+    options.outsideScene = true;
+    options.resolved = &resolved;
     const std::vector<GameObject*> built = ObjectTree::Build({&_root}, options);
-    return built.empty() ? nullptr : built.front();
+    _resolved = std::move(resolved);
+    _prototype = built.empty() ? nullptr : built.front();
+    return _prototype.Get();
+}
+
+GameObject* GameObjectTemplate::Instantiate(Transform* parent) const {
+    if (IsDestroyed()) {
+        Console::Error("Instantiate: the " + What() + " has been destroyed");
+        return nullptr;
+    }
+    const GameObject* prototype = Prototype();
+    return prototype ? GameObject::Instantiate(prototype, parent) : nullptr;
+}
+
+void GameObjectTemplate::ReleaseData() {
+    _root = nullptr;
+    if (GameObject* prototype = _prototype.Get()) Object::DestroyImmediate(prototype);
+    _prototype = nullptr;
+    _resolved.clear();
 }
 
 }  // namespace engine

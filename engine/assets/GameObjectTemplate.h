@@ -4,16 +4,18 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 
 class GameObject;
 class Transform;
 
-// A prefab: one game object with its components and children, kept as the JSON of ObjectTree.h
-// and built into real game objects each time it is instantiated.
+// A prefab: one game object with its components and children, kept as the JSON of ObjectTree.h. Its objects are
+// built once, into the prototype, and every instance is a copy of that.
 class GameObjectTemplate : public Asset {
 public:
     static constexpr AssetKind kKind = AssetKind::Template;
@@ -25,17 +27,30 @@ public:
     AssetKind Kind() const override { return kKind; }
     const nlohmann::ordered_json& Root() const { return _root; }
 
-    // A new object tree, its root named like a clone ("Hero(Clone)"), under `parent` with the
-    // template's local placement or as a root of the scene. Asset references are resolved now,
-    // through AssetReferences, "#asset" in the template's own bundle. Null, with a console error,
-    // once the template is destroyed.
+    // The template's own object tree, built on first use: what instances copy, and what code may read components
+    // off before it makes one. It is outside the scene (GameObject::CreateOutsideScene): no root of the scene,
+    // never active in the hierarchy, so nothing on it wakes; its root has the template's root name ("Hero") and
+    // its own active flag as the template says. Asset references are resolved as it is built ("#asset" in the
+    // template's own bundle); the template holds those assets while it lives, and builds a new prototype when one
+    // of them has been destroyed since, or the prototype itself has. Destroying the template destroys it. Null,
+    // with a console error, once the template is destroyed.
+    GameObject* Prototype() const;
+
+    // A copy of the prototype (GameObject::Instantiate): a scene object like any other, its root named like a
+    // clone ("Hero(Clone)"), under `parent` with the template's local placement or as a root of the scene, awake
+    // once active. Null, with a console error, once the template is destroyed.
     GameObject* Instantiate(Transform* parent = nullptr) const;
 
 protected:
-    void ReleaseData() override { _root = nullptr; }
+    void ReleaseData() override;
 
 private:
+    std::string What() const;
+    bool PrototypeIsCurrent() const;
+
     nlohmann::ordered_json _root;
+    mutable Ref<GameObject> _prototype;
+    mutable std::vector<std::shared_ptr<Asset>> _resolved;  // what the prototype's references found
 };
 
 }  // namespace engine

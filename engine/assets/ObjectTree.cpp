@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/assets/AssetReference.h"
 #include "engine/assets/AssetTypes.h"
@@ -84,8 +85,8 @@ public:
         std::vector<Ref<GameObject>> made;
         for (const Json* root : roots) {
             const std::string& name = (*root)["name"].get_ref<const std::string&>();
-            made.emplace_back(MakeObject(*root, _options.parent, _options.pathsStartAtRootName ? name : "",
-                                         name + _options.rootNameSuffix, true));
+            made.emplace_back(
+                MakeObject(*root, _options.parent, _options.pathsStartAtRootName ? name : "", name, true));
         }
         for (const PendingFields& pending : _pending) SetFields(pending);
         std::vector<GameObject*> alive;
@@ -105,7 +106,8 @@ private:
     };
 
     GameObject* MakeObject(const Json& node, Transform* parent, const std::string& path, std::string name, bool root) {
-        GameObject* go = GameObject::Create(std::move(name));
+        GameObject* go = root && _options.outsideScene ? GameObject::CreateOutsideScene(std::move(name))
+                                                       : GameObject::Create(std::move(name));
         // Nothing wakes before every field is set: the roots stay inactive until then.
         go->SetActive(root ? false : node.value("active", true));
         if (parent) go->GetTransform()->SetParent(parent, false);
@@ -170,14 +172,19 @@ private:
         }
     }
 
-    Ref<Object> Lookup(const Json& json, const reflect::TypeInfo* wanted) const {
+    Ref<Object> Lookup(const Json& json, const reflect::TypeInfo* wanted) {
         if (json.is_string()) {
             const std::string& text = json.get_ref<const std::string&>();
             const std::optional<AssetReference> reference = ParseAssetReference(text, _options.bundle);
             if (!reference) throw std::invalid_argument("\"" + text + "\" is not an asset reference (bundle.ab#asset)");
-            const std::shared_ptr<Asset> asset = AssetReferences::Resolve(*reference, AssetKindOfType(wanted));
-            if (!asset) throw std::invalid_argument("the asset " + reference->Text() + " was not found");
+            const AssetKind kind = AssetKindOfType(wanted);
+            const std::shared_ptr<Asset> asset = AssetReferences::Resolve(*reference, kind);
+            if (!asset) {
+                throw std::invalid_argument(std::string(kind == AssetKind::Sprite ? "the sprite " : "the asset ") +
+                                            reference->Text() + " was not found");
+            }
             // The engine's asset store keeps it alive; the scene's reference keeps it in use.
+            if (_options.resolved && _resolvedSeen.insert(asset.get()).second) _options.resolved->push_back(asset);
             return Ref<Object>(asset.get());
         }
         const auto place = json.is_object() ? json.find("object") : json.end();
@@ -210,6 +217,7 @@ private:
     const ObjectTree::BuildOptions& _options;
     std::unordered_map<std::string, GameObject*> _paths;
     std::vector<PendingFields> _pending;
+    std::unordered_set<const Asset*> _resolvedSeen;
 };
 
 }  // namespace

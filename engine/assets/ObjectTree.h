@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace engine {
 
+class Asset;
 class GameObject;
 class Transform;
 
@@ -31,7 +33,9 @@ public:
         std::string bundle;           // for "#asset" references
         Transform* parent = nullptr;  // the roots' parent; keeps their local placement
         bool pathsStartAtRootName = false;
-        std::string rootNameSuffix;  // "(Clone)" for templates
+        bool outsideScene = false;  // the roots made with GameObject::CreateOutsideScene
+        // When set, gets every asset a reference resolved to, once each.
+        std::vector<std::shared_ptr<Asset>>* resolved = nullptr;
     };
     // Makes every object and component first and sets the fields after, so references may point
     // anywhere in the tree; nothing wakes before every field is set. A component type that is

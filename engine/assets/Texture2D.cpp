@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/assets/BundleFormat.h"
 #include "engine/assets/ImageCodec.h"
+#include "engine/assets/SpriteSheet.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 
@@ -14,12 +17,46 @@ std::shared_ptr<Texture2D> Texture2D::Create(int32_t width, int32_t height) {
     return MakeAsset<Texture2D>(width, height);
 }
 
+Texture2D::~Texture2D() = default;
+
 std::shared_ptr<Texture2D> Texture2D::Decode(std::string name, std::span<const uint8_t> bytes, std::string& error) {
+    return Decode(std::move(name), bytes, {}, error);
+}
+
+std::shared_ptr<Texture2D> Texture2D::Decode(std::string name, std::span<const uint8_t> bytes,
+                                             std::span<const uint8_t> sheet, std::string& error) {
     auto texture = std::make_shared<Texture2D>(0, 0);
     if (!texture->LoadImage(bytes, &error)) return nullptr;
+    if (!sheet.empty()) {
+        std::vector<SpriteRecord> records;
+        const std::string_view text(reinterpret_cast<const char*>(sheet.data()), sheet.size());
+        if (!ParseSpriteSheet(text, texture->Width(), texture->Height(), records, error)) {
+            error = "bad sprite sheet: " + error;
+            return nullptr;
+        }
+        texture->_sprites.reserve(records.size());
+        for (const SpriteRecord& record : records) {
+            texture->_spriteIndex.emplace(ToLowerAscii(record.name), texture->_sprites.size());
+            texture->_sprites.push_back(std::shared_ptr<Sprite>(new Sprite(*texture, record)));
+        }
+    }
     texture->SetName(std::move(name));
     TrackAsset(texture);
     return texture;
+}
+
+std::shared_ptr<Sprite> Texture2D::FindSprite(std::string_view name) const {
+    if (_spriteIndex.empty()) return nullptr;
+    std::string scratch;
+    const auto it = _spriteIndex.find(LowerAsciiView(name, scratch));
+    return it == _spriteIndex.end() ? nullptr : _sprites[it->second];
+}
+
+bool Texture2D::PartsInUse(const std::function<bool(const Object*)>& referenced) const {
+    for (const std::shared_ptr<Sprite>& sprite : _sprites) {
+        if (sprite.use_count() > 1 || referenced(sprite.get())) return true;
+    }
+    return false;
 }
 
 Color32 Texture2D::GetPixel32(int32_t x, int32_t y) const {
@@ -66,6 +103,10 @@ void Texture2D::ReleaseData() {
     _width = 0;
     _height = 0;
     std::vector<uint8_t>().swap(_pixels);
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    sprites.swap(_sprites);
+    _spriteIndex.clear();
+    for (const std::shared_ptr<Sprite>& sprite : sprites) sprite->DestroyNow();
 }
 
 }  // namespace engine

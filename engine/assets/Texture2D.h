@@ -4,12 +4,16 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/Texture.h"
 #include "engine/core/Math.h"
 
 namespace engine {
+
+class Sprite;
 
 // One RGBA8 pixel.
 struct Color32 {
@@ -22,6 +26,8 @@ struct Color32 {
 
 // A picture in memory: RGBA8 pixels, row 0 at the bottom as the engine's textures are laid out
 // (a decoded file's top row is the texture's last). Decoded from PNG or JPEG, or made in code.
+// A texture from a bundle may carry sprites, cut by the sheet stored beside its picture
+// (SpriteSheet.h); the texture holds them and destroys them when it is destroyed.
 class Texture2D : public Texture {
 public:
     static constexpr AssetKind kKind = AssetKind::Texture;
@@ -32,6 +38,11 @@ public:
     static std::shared_ptr<Texture2D> Create(int32_t width, int32_t height);
     // Null with `error` set when the bytes are not a PNG or JPEG picture.
     static std::shared_ptr<Texture2D> Decode(std::string name, std::span<const uint8_t> bytes, std::string& error);
+    // The same with the sprites of `sheet` (a sprite sheet's text; none when empty); null with `error` set when the
+    // sheet is bad or does not fit the picture.
+    static std::shared_ptr<Texture2D> Decode(std::string name, std::span<const uint8_t> bytes,
+                                             std::span<const uint8_t> sheet, std::string& error);
+    ~Texture2D() override;
 
     AssetKind Kind() const override { return kKind; }
     // Width * height * 4 bytes, bottom row first.
@@ -46,11 +57,25 @@ public:
     // Replaces size and pixels with a decoded PNG or JPEG; false, the texture unchanged, on bad data.
     bool LoadImage(std::span<const uint8_t> bytes, std::string* error = nullptr);
 
+    // The sheet's sprites in its order; empty without one.
+    const std::vector<std::shared_ptr<Sprite>>& Sprites() const { return _sprites; }
+    // The sprite of that name, ignoring case, or null.
+    std::shared_ptr<Sprite> FindSprite(std::string_view name) const;
+
+    bool PartsInUse(const std::function<bool(const Object*)>& referenced) const override;
+
 protected:
     void ReleaseData() override;
 
 private:
     std::vector<uint8_t> _pixels;
+    std::vector<std::shared_ptr<Sprite>> _sprites;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    // By lower-cased name; looked up by std::string_view, so a lookup makes no key.
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> _spriteIndex;
 };
 
 }  // namespace engine

@@ -338,6 +338,14 @@ void Engine::Quit() {
     for (const Ref<GameObject>& root : std::vector<Ref<GameObject>>(_roots.begin(), _roots.end())) {
         if (root) DestroyObjectNow(root.Get());
     }
+    // Then the trees outside the scene (templates' prototypes), the same way.
+    std::vector<Ref<GameObject>> outside;
+    for (const auto& [id, go] : _objects) {
+        if (!go->GetTransform()->Parent()) outside.emplace_back(go.get());
+    }
+    for (const Ref<GameObject>& root : outside) {
+        if (root) DestroyObjectNow(root.Get());
+    }
     _destroyQueue.clear();
     _objects.clear();
     for (HookList& hooks : _hookLists) hooks = {};

@@ -29,7 +29,8 @@ std::vector<Ref<T>> Snapshot(const std::vector<T*>& items) {
 
 }  // namespace
 
-GameObject::GameObject(std::string name) {
+GameObject::GameObject(std::string name, bool outsideScene)
+    : _activeInHierarchy(!outsideScene), _outsideScene(outsideScene) {
     Object::SetName(std::move(name));
     auto transform = std::make_unique<Transform>();
     _transform = transform.get();
@@ -49,6 +50,15 @@ GameObject* GameObject::Create(std::string name) {
     engine.RegisterRoot(raw);
     return raw;
 }
+
+GameObject* GameObject::CreateOutsideScene(std::string name) {
+    std::unique_ptr<GameObject> go(new GameObject(std::move(name), true));
+    GameObject* raw = go.get();
+    Engine::Instance().AdoptObject(std::move(go));
+    return raw;
+}
+
+bool GameObject::InScene() const { return !_transform->Root()->GetGameObject()->_outsideScene; }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     Engine& engine = Engine::Instance();
@@ -86,7 +96,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::RefreshHierarchyActive() {
     if (_dying) return;
     const Transform* parent = _transform->Parent();
-    const bool should = _activeSelf && (!parent || parent->GetGameObject()->_activeInHierarchy);
+    const bool should = _activeSelf && (parent ? parent->GetGameObject()->_activeInHierarchy : !_outsideScene);
     if (should == _activeInHierarchy) return;
     _activeInHierarchy = should;
     Engine& engine = Engine::Instance();
@@ -212,7 +222,9 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t fram
     raw->_frameHooks = raw->_frameCalls ? frameHooks : 0;
     _components.push_back(std::move(component));
     if (_dying) return raw;
-    if (raw->_frameCalls) Engine::Instance().RegisterBehaviour(raw);
+    // Outside the scene nothing starts or takes frame calls, and the tree never enters the scene: not listed, it
+    // costs the frame nothing.
+    if (raw->_frameCalls && InScene()) Engine::Instance().RegisterBehaviour(raw);
     raw->RefreshActive();
     return raw;
 }

@@ -18,6 +18,10 @@ class GameObject final : public Object {
 public:
     // Creates a root object in the current engine's scene.
     static GameObject* Create(std::string name = "New Game Object");
+    // Creates a root outside the scene, as templates keep their prototypes: it is not among the scene's roots (Find,
+    // ClearScene and the unused-asset scan pass it by) and never active in the hierarchy, whatever its own flag
+    // says, so nothing in its tree wakes. Its objects stay in its tree; Instantiate copies it into the scene.
+    static GameObject* CreateOutsideScene(std::string name);
     // First active object with that name, or the object at a "a/b/c" path of names.
     static GameObject* Find(std::string_view nameOrPath);
 
@@ -39,6 +43,8 @@ public:
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
+    // False for every object of a tree made outside the scene.
+    bool InScene() const;
 
     int32_t Layer() const { return _layer; }
     void SetLayer(int32_t layer) { _layer = layer; }
@@ -113,7 +119,7 @@ private:
     friend class Engine;
     friend class Transform;
     friend class Component;
-    GameObject(std::string name);
+    GameObject(std::string name, bool outsideScene = false);
     // Clones the component's object; returns the clone's counterpart of the component.
     static Component* InstantiateComponent(const Component* original, Transform* parent);
 
@@ -128,6 +134,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _keepAcrossScenes = false;
+    bool _outsideScene = false;  // on the root of a tree made outside the scene
     bool _destroyQueued = false;
     bool _dying = false;
     int32_t _layer = 0;

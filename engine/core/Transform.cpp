@@ -63,6 +63,13 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         Console::Error("SetParent: " + GetGameObject()->Name() + " cannot become a child of its own descendant");
         return;
     }
+    // Moved out of a tree kept outside the scene, a template's objects would wake in the scene as what its copies
+    // are made from.
+    if (!GetGameObject()->InScene() && (!parent || parent->Root() != Root())) {
+        Console::Error("SetParent: " + GetGameObject()->Name() +
+                       " belongs to a tree outside the scene and stays in it; Instantiate the tree instead");
+        return;
+    }
     const Vector3 worldPosition = Position();
     const Quaternion worldRotation = Rotation();
     const Vector3 worldScale = LossyScale();

@@ -28,6 +28,11 @@ BundleFixture& BundleFixture::AddTexture(std::string name, std::vector<uint8_t> 
     return *this;
 }
 
+BundleFixture& BundleFixture::AddSpriteSheet(std::string_view texture, std::string_view sheet) {
+    _writer.AddSpriteSheet(texture, Bytes(sheet));
+    return *this;
+}
+
 BundleFixture& BundleFixture::AddShader(std::string name, const nlohmann::ordered_json& record) {
     return AddAsset(std::move(name), "shader", record.dump());
 }

@@ -21,6 +21,8 @@ public:
 
     BundleFixture& AddText(std::string name, std::string_view text);
     BundleFixture& AddTexture(std::string name, std::vector<uint8_t> encoded);
+    // The sprite sheet of the texture added as `texture` (SpriteSheet.h), as text: fixtures write bad ones too.
+    BundleFixture& AddSpriteSheet(std::string_view texture, std::string_view sheet);
     BundleFixture& AddShader(std::string name, const nlohmann::ordered_json& record);
     BundleFixture& AddMaterial(std::string name, const nlohmann::ordered_json& record);
     BundleFixture& AddMesh(std::string name, const nlohmann::ordered_json& mesh);

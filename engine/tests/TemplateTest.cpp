@@ -5,6 +5,7 @@
 
 #include "AssetTestSupport.h"
 #include "engine/assets/GameObjectTemplate.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +25,7 @@ using engine::Component;
 using engine::GameObject;
 using engine::GameObjectTemplate;
 using engine::LogType;
+using engine::Object;
 using engine::Ref;
 using engine::TextAsset;
 using engine::Texture2D;
@@ -60,6 +62,21 @@ public:
 
 class Marker : public Component {};
 
+// Every hook call, as "Hook Object".
+std::vector<std::string> g_hooks;
+
+class Lifecycle : public Component {
+public:
+    void Awake() override { Record("Awake"); }
+    void OnEnable() override { Record("OnEnable"); }
+    void Start() override { Record("Start"); }
+    void OnDisable() override { Record("OnDisable"); }
+    void OnDestroy() override { Record("OnDestroy"); }
+
+private:
+    void Record(const char* hook) const { g_hooks.push_back(std::string(hook) + " " + GetGameObject()->Name()); }
+};
+
 void RegisterTypes() {
     auto& r = engine::reflect::Registry::Global();
     r.Enum<Team>("TemplateTest.Team").Value("Red", Team::Red).Value("Blue", Team::Blue);
@@ -79,6 +96,7 @@ void RegisterTypes() {
         .Field("icon", &Unit::icon)
         .Field("note", &Unit::note);
     r.Class<Marker, Component>("TemplateTest.Marker");
+    r.Class<Lifecycle, Component>("TemplateTest.Lifecycle");
 }
 
 const Json kHero = Json::parse(R"({
@@ -100,7 +118,10 @@ const Json kHero = Json::parse(R"({
 })");
 
 struct Template : AssetTest {
-    void SetUp() override { RegisterTypes(); }
+    void SetUp() override {
+        RegisterTypes();
+        g_hooks.clear();
+    }
 
     std::shared_ptr<GameObjectTemplate> LoadHero(const Json& tree = kHero) {
         auto bundle = Load(BundleFixture("units/hero.ab").AddTemplate("Hero", tree).AddText("Readme", "read me"));
@@ -225,6 +246,119 @@ TEST_F(Template, ATransformTypeReplacesThePlainTransform) {
     EXPECT_EQ(rect->SizeDelta(), engine::Vector2(100, 50));
     ASSERT_EQ(rect->ChildCount(), 1);
     EXPECT_EQ(rect->GetChild(0)->GetGameObject()->Name(), "Label");
+}
+
+TEST_F(Template, ItsPrototypeIsBuiltOnceOutsideTheSceneAndNeverWakes) {
+    LoadIcons();
+    int resolves = 0;
+    AssetReferences::SetResolver([&](const AssetReference& ref, AssetKind kind) {
+        ++resolves;
+        return AssetReferences::FindInLoadedBundles(ref, kind);
+    });
+    Json tree = kHero;
+    tree["components"].push_back({{"type", "TemplateTest.Lifecycle"}});
+    tree["children"][0]["active"] = true;
+    tree["children"][0]["components"].push_back({{"type", "TemplateTest.Lifecycle"}});
+    auto hero = LoadHero(tree);
+    ASSERT_TRUE(hero);
+
+    GameObject* prototype = hero->Prototype();
+    ASSERT_TRUE(prototype);
+    EXPECT_EQ(hero->Prototype(), prototype);
+    EXPECT_EQ(resolves, 2);  // the icon and the note
+    EXPECT_EQ(prototype->Name(), "Hero");
+    EXPECT_TRUE(prototype->ActiveSelf());  // as the template says, so that copies are active
+    EXPECT_FALSE(prototype->ActiveInHierarchy());
+    EXPECT_FALSE(prototype->InScene());
+    GameObject* weapon = prototype->GetTransform()->Find("Weapon")->GetGameObject();
+    EXPECT_FALSE(weapon->ActiveInHierarchy());
+    EXPECT_FALSE(weapon->InScene());
+    EXPECT_THAT(h.GetEngine().Roots(), ::testing::Not(::testing::Contains(prototype)));
+    EXPECT_FALSE(GameObject::Find("Hero"));
+    EXPECT_EQ(prototype->GetComponent<Unit>()->level, 7);
+    EXPECT_EQ(prototype->GetComponent<Unit>()->awakeLevel, -1);
+    h.Step(1.0f / 60, 2);
+    h.GetEngine().ClearScene();
+    ASSERT_EQ(hero->Prototype(), prototype);
+    EXPECT_THAT(g_hooks, ::testing::IsEmpty());
+
+    // Its objects stay in its tree.
+    GameObject* holder = GameObject::Create("Holder");
+    weapon->GetTransform()->SetParent(holder->GetTransform());
+    prototype->GetTransform()->SetParent(holder->GetTransform());
+    EXPECT_EQ(weapon->GetTransform()->Parent(), prototype->GetTransform());
+    EXPECT_FALSE(prototype->GetTransform()->Parent());
+    EXPECT_TRUE(Logged(LogType::Error, "Weapon belongs to a tree outside the scene"));
+    EXPECT_THAT(g_hooks, ::testing::IsEmpty());
+
+    // Copies are scene objects like any other, and wake; the prototype is not built again.
+    GameObject* copy = GameObject::Instantiate(prototype);
+    GameObject* instance = hero->Instantiate();
+    EXPECT_EQ(resolves, 2);
+    for (GameObject* go : {copy, instance}) {
+        ASSERT_TRUE(go);
+        EXPECT_EQ(go->Name(), "Hero(Clone)");
+        EXPECT_TRUE(go->InScene());
+        EXPECT_TRUE(go->ActiveInHierarchy());
+        EXPECT_THAT(h.GetEngine().Roots(), ::testing::Contains(go));
+        EXPECT_EQ(go->GetComponent<Unit>()->awakeLevel, 7);
+        EXPECT_EQ(go->GetComponent<Unit>()->icon, prototype->GetComponent<Unit>()->icon);
+    }
+    h.Step();
+    EXPECT_THAT(g_hooks,
+                ::testing::ElementsAre("Awake Hero(Clone)", "OnEnable Hero(Clone)", "Awake Weapon", "OnEnable Weapon",
+                                       "Awake Hero(Clone)", "OnEnable Hero(Clone)", "Awake Weapon", "OnEnable Weapon",
+                                       "Start Hero(Clone)", "Start Weapon", "Start Hero(Clone)", "Start Weapon"));
+
+    // The prototype goes with its template, quietly since it never woke; the copies stay.
+    g_hooks.clear();
+    const Ref<GameObject> kept(prototype);
+    engine::AssetBundle::FindLoaded("units/hero.ab")->Unload(true);
+    EXPECT_FALSE(kept);
+    EXPECT_THAT(g_hooks, ::testing::IsEmpty());
+    EXPECT_TRUE(Ref<GameObject>(copy));
+    EXPECT_TRUE(Ref<GameObject>(instance));
+}
+
+TEST_F(Template, ATemplateKeepsWhatItsReferencesFoundWhileItLives) {
+    LoadIcons();
+    auto hero = LoadHero();
+    ASSERT_TRUE(hero);
+    const Ref<Texture2D> icon(hero->Prototype()->GetComponent<Unit>()->icon);
+    ASSERT_TRUE(icon);
+    const auto unloadUnused = [this] {
+        auto operation = engine::Resources::UnloadUnusedAssets();
+        h.Step();
+        ASSERT_TRUE(operation->IsDone());
+    };
+    engine::AssetBundle::FindLoaded("art/icons.ab")->Unload(false);
+    unloadUnused();
+    ASSERT_TRUE(icon);  // nothing in the scene shows it, but the template needs it for its copies
+    GameObject* copy = hero->Instantiate();
+    EXPECT_EQ(copy->GetComponent<Unit>()->icon, icon);
+
+    Object::DestroyImmediate(copy);
+    engine::AssetBundle::FindLoaded("units/hero.ab")->Unload(false);
+    hero.reset();
+    unloadUnused();
+    EXPECT_FALSE(icon);  // the template went unused, and what it held with it
+}
+
+TEST_F(Template, APrototypeWhoseAssetsWereDestroyedIsBuiltAgain) {
+    LoadIcons();
+    auto hero = LoadHero();
+    ASSERT_TRUE(hero);
+    const Ref<GameObject> first(hero->Prototype());
+    ASSERT_TRUE(first && first->GetComponent<Unit>()->icon);
+    engine::AssetBundle::FindLoaded("art/icons.ab")->Unload(true);
+    EXPECT_FALSE(first->GetComponent<Unit>()->icon);
+    LoadIcons();
+    GameObject* instance = hero->Instantiate();
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(instance);
+    ASSERT_TRUE(instance->GetComponent<Unit>()->icon);
+    EXPECT_EQ(instance->GetComponent<Unit>()->icon->BundleName(), "art/icons.ab");
+    EXPECT_EQ(hero->Prototype()->GetComponent<Unit>()->icon, instance->GetComponent<Unit>()->icon);
 }
 
 TEST_F(Template, ADestroyedTemplateBuildsNothing) {

@@ -1,5 +1,6 @@
 #include "engine/ui/Sprite.h"
 
+#include "engine/assets/SpriteSheet.h"
 #include "engine/assets/Texture2D.h"
 
 namespace engine {
@@ -11,9 +12,22 @@ std::shared_ptr<Sprite> Sprite::Create(std::string name, std::shared_ptr<Texture
 
 Sprite::Sprite(std::string name, std::shared_ptr<Texture2D> texture, const Rect& rect, const Vector2& pivot,
                float pixelsPerUnit, const Vector4& border)
-    : _texture(std::move(texture)), _rect(rect), _pivot(pivot), _pixelsPerUnit(pixelsPerUnit > 0 ? pixelsPerUnit : 100),
+    : _heldTexture(std::move(texture)),
+      _texture(_heldTexture.get()),
+      _rect(rect),
+      _pivot(pivot),
+      _pixelsPerUnit(pixelsPerUnit > 0 ? pixelsPerUnit : 100),
       _border(border) {
     SetName(std::move(name));
+}
+
+Sprite::Sprite(Texture2D& owner, const SpriteRecord& record)
+    : _texture(&owner),
+      _rect(record.rect),
+      _pivot(record.pivot),
+      _pixelsPerUnit(record.pixelsPerUnit),
+      _border(record.border) {
+    SetName(record.name);
 }
 
 Vector4 Sprite::OuterUV() const {

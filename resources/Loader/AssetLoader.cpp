@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "boot/Util/SystemConfig.h"
+#include "engine/assets/GameObjectTemplate.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/web/WebRequest.h"
@@ -134,7 +135,13 @@ void AssetLoader::LoadAudio(const std::string& name, CallBack callBack, int32_t 
 
 std::shared_ptr<ItemVo> AssetLoader::MakeItemVo(const std::shared_ptr<AssetVo>& vo) {
     auto item = std::make_shared<ItemVo>();
-    item->getObject = [vo] { return vo->GetMainObject(); };
+    item->getObject = [vo]() -> engine::Object* {
+        const std::shared_ptr<engine::Asset> main = vo->GetMainObject();
+        // A template's main object is its game object, as the toolkit reads components off it before copying.
+        if (const auto* prefab = dynamic_cast<const engine::GameObjectTemplate*>(main.get()))
+            return prefab->Prototype();
+        return main.get();
+    };
     item->getInstance = [vo] { return vo->GetInstance(); };
     item->resName = vo->url;
     item->onRelease = [vo] { vo->Release(); };
@@ -212,7 +219,7 @@ engine::Routine AssetLoader::LoadTextureRoutine(std::string path, ItemCallBack c
         co_return;
     }
     auto item = std::make_shared<ItemVo>();
-    item->getObject = [texture]() -> std::shared_ptr<engine::Asset> { return texture; };
+    item->getObject = [texture]() -> engine::Object* { return texture.get(); };
     item->resName = path;
     item->onRelease = [] {};
     if (callBack) callBack(item);

@@ -153,7 +153,7 @@ void RegisterRecords(engine::reflect::Registry& registry) {
     // The toolkit's handle: its hooks are called as methods (item:getObject()).
     registry.Class<ItemVo>("ItemVo")
         .Field("resName", &ItemVo::resName)
-        .Method("getObject", [](ItemVo& item) { return item.getObject ? item.getObject().get() : nullptr; })
+        .Method("getObject", [](ItemVo& item) { return item.getObject ? item.getObject() : nullptr; })
         .Method("getInstance",
                 [](ItemVo& item) -> engine::GameObject* { return item.getInstance ? item.getInstance() : nullptr; })
         .Method("onRelease",

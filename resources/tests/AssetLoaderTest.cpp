@@ -104,6 +104,42 @@ TEST_F(Loading, ATemplateComesBackInstantiatedWithItsDependenciesCountedThenSwep
     EXPECT_TRUE(holder->icon);  // still shown: the scene holds it
 }
 
+// The toolkit reads a template's components off its main object before copying it: that object is the template's
+// prototype, outside the scene, and goes when the template does.
+TEST_F(Loading, ATemplatesMainObjectIsItsPrototype) {
+    WritePanel();
+    std::shared_ptr<ItemVo> item;
+    AssetLoader::VeskUILoaderTemplate("UI/Shop/Templates/Panel",
+                                      [&item](const std::shared_ptr<ItemVo>& got) { item = got; });
+    RunUntilIdle();
+    ASSERT_TRUE(item);
+    auto* prototype = dynamic_cast<engine::GameObject*>(item->getObject());
+    ASSERT_TRUE(prototype);
+    EXPECT_EQ(item->getObject(), prototype);
+    EXPECT_EQ(ResPool::GetAsset(item->resName)->RefCount(), 2);  // one per call
+    EXPECT_EQ(prototype->Name(), "Panel");
+    EXPECT_FALSE(prototype->InScene());
+    EXPECT_FALSE(prototype->ActiveInHierarchy());
+    auto* holder = prototype->GetComponent<IconHolder>();
+    ASSERT_TRUE(holder && holder->icon);
+    EXPECT_EQ(holder->icon->GetPixel32(0, 0), (engine::Color32{9, 8, 7, 6}));
+
+    engine::GameObject* panel = item->getInstance();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->Name(), "Panel(Clone)");
+    EXPECT_TRUE(panel->ActiveInHierarchy());
+    EXPECT_EQ(panel->GetComponent<IconHolder>()->icon, holder->icon);
+
+    const engine::Ref<engine::GameObject> kept(prototype);
+    for (int i = 0; i < 3; ++i) item->onRelease();
+    ASSERT_TRUE(
+        h.RunUntil([] { return ResPool::GetAssetVoCount() == 0; }, 2000, engine::testing::kWallClockCap, 0.25f));
+    ResPool::ForceGC();
+    h.Step(1.0f / 60, 3);
+    EXPECT_FALSE(kept);                                    // the template went unused, and its prototype with it
+    EXPECT_TRUE(panel->GetComponent<IconHolder>()->icon);  // the copy still shows the icon
+}
+
 // Bundles written before the index was stored (its entry deflated) load through the loader with the same assets,
 // byte for byte, as the same bundle written now; the index of a bundle written now is stored.
 TEST_F(Loading, BundlesWithADeflatedIndexLoadTheSameAssets) {
@@ -325,7 +361,7 @@ TEST_F(Loading, UITexturesReachTheToolkitAsItemHandles) {
     ASSERT_TRUE(item);
     EXPECT_TRUE(item->EqualUrl(AssetLoaderUtil::GetUITextureAbName("item.1001")));
     EXPECT_FALSE(item->EqualUrl("UI/Textures/Icon/item/1002"));
-    auto texture = std::dynamic_pointer_cast<engine::Texture2D>(item->getObject());
+    auto* texture = dynamic_cast<engine::Texture2D*>(item->getObject());
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->Width(), 2);
     const Handle vo = ResPool::GetAsset(item->resName);
@@ -470,7 +506,7 @@ TEST_F(Loading, LooseDebugTexturesFollowThePathRule) {
     std::shared_ptr<ItemVo> item;
     AssetLoader::LoadUITexturePcDebug("logo", [&item](const std::shared_ptr<ItemVo>& got) { item = got; });
     ASSERT_TRUE(h.RunUntil([&] { return item != nullptr; }));
-    auto texture = std::dynamic_pointer_cast<engine::Texture2D>(item->getObject());
+    auto* texture = dynamic_cast<engine::Texture2D*>(item->getObject());
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->Width(), 3);
     EXPECT_EQ(item->resName, r + "/UI/Textures/logo.png");

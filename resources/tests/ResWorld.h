@@ -46,22 +46,28 @@ inline void ResetLoaderState() {
     engine::AssetBundle::SetAsyncFrames(1);
 }
 
+// The loader's world around one test, in a live engine: the log, the settings, the loader's state and the
+// ticking host the routines run on. Also what the toolkit's loader tests stand on.
+inline Ticker* OpenLoaderWorld() {
+    Qy::LoopManager::Dispose();
+    Assets::Plugins::Scripts::Comlib::GLog::InitLog();
+    Qy::SystemConfig::Init(R"({"AppVersion": "1", "ResVersion": "1", "PatchVersion": "0", "ChatMuteTime": "0"})");
+    ResetLoaderState();
+    Ticker* host = engine::GameObject::Create("Main")->AddComponent<Ticker>();
+    Plugins::Scripts::Util::RoutineUtil::Init(host);
+    return host;
+}
+
+inline void CloseLoaderWorld() {
+    ResetLoaderState();
+    Qy::LoopManager::Dispose();
+    Assets::Plugins::Scripts::Comlib::GLog::ReleaseLog();
+}
+
 class ResWorld : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Qy::LoopManager::Dispose();
-        Assets::Plugins::Scripts::Comlib::GLog::InitLog();
-        Qy::SystemConfig::Init(R"({"AppVersion": "1", "ResVersion": "1", "PatchVersion": "0", "ChatMuteTime": "0"})");
-        ResetLoaderState();
-        host = engine::GameObject::Create("Main")->AddComponent<Ticker>();
-        Plugins::Scripts::Util::RoutineUtil::Init(host);
-    }
-
-    void TearDown() override {
-        ResetLoaderState();
-        Qy::LoopManager::Dispose();
-        Assets::Plugins::Scripts::Comlib::GLog::ReleaseLog();
-    }
+    void SetUp() override { host = OpenLoaderWorld(); }
+    void TearDown() override { CloseLoaderWorld(); }
 
     // The downloaded-resources folder the loader looks in first.
     std::filesystem::path PackOut() const { return Qy::SystemConfig::ResPathPackOut; }

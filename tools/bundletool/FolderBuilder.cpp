@@ -11,6 +11,8 @@
 #include "engine/assets/AssetDecoder.h"
 #include "engine/assets/BundleFormat.h"
 #include "engine/assets/BundleWriter.h"
+#include "engine/assets/SpriteSheet.h"
+#include "engine/assets/Texture2D.h"
 
 namespace bundletool {
 
@@ -20,6 +22,8 @@ using engine::AssetKind;
 namespace {
 
 constexpr std::string_view kDepsFile = "deps.json";
+// "bag.sprites.json" cuts the sprites of the picture "bag.png" (or .jpg, .jpeg) beside it.
+constexpr std::string_view kSheetSuffix = ".sprites.json";
 
 struct TypeSuffix {
     std::string_view suffix;
@@ -46,6 +50,8 @@ struct SourceAsset {
     AssetKind kind;
     fs::path file;
     std::vector<uint8_t> bytes;
+    fs::path sheetFile;  // a picture's sprite sheet, when it has one
+    std::vector<uint8_t> sheet;
 };
 
 struct SourceBundle {
@@ -63,6 +69,11 @@ std::optional<TypeSuffix> TypeOf(const std::string& fileName) {
         if (lower.size() > type.suffix.size() && lower.ends_with(type.suffix)) return type;
     }
     return std::nullopt;
+}
+
+bool IsSheet(const std::string& fileName) {
+    const std::string lower = engine::ToLowerAscii(fileName);
+    return lower.size() > kSheetSuffix.size() && lower.ends_with(kSheetSuffix);
 }
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
@@ -103,6 +114,7 @@ std::optional<SourceBundle> ReadFolder(const fs::path& source, const fs::path& f
     }
     std::sort(files.begin(), files.end());
     bool hasDeps = false;
+    std::vector<fs::path> sheets;
     for (const fs::path& file : files) {
         const std::string fileName = file.filename().string();
         if (fileName == kDepsFile) {
@@ -110,12 +122,17 @@ std::optional<SourceBundle> ReadFolder(const fs::path& source, const fs::path& f
             hasDeps = true;
             continue;
         }
+        if (IsSheet(fileName)) {
+            sheets.push_back(file);
+            continue;
+        }
         const std::optional<TypeSuffix> type = TypeOf(fileName);
         if (!type) {
             result.warnings.push_back(file.string() + ": not an asset type, skipped");
             continue;
         }
-        SourceAsset asset{fileName.substr(0, fileName.size() - type->suffix.size()), type->kind, file, ReadBytes(file)};
+        SourceAsset asset{
+            fileName.substr(0, fileName.size() - type->suffix.size()), type->kind, file, ReadBytes(file), {}, {}};
         for (const SourceAsset& seen : bundle.assets) {
             if (seen.kind == asset.kind && engine::EqualsIgnoringCase(seen.name, asset.name)) {
                 throw BuildError(file.string() + ": another " + std::string(engine::AssetKindName(asset.kind)) +
@@ -123,10 +140,33 @@ std::optional<SourceBundle> ReadFolder(const fs::path& source, const fs::path& f
                                  seen.file.filename().string() + ")");
             }
         }
-        std::string error;
-        if (!engine::DecodeAsset(asset.kind, asset.name, asset.bytes, error))
-            throw BuildError(file.string() + ": " + error);
         bundle.assets.push_back(std::move(asset));
+    }
+    for (const fs::path& file : sheets) {
+        const std::string fileName = file.filename().string();
+        const std::string picture = fileName.substr(0, fileName.size() - kSheetSuffix.size());
+        const auto owner = std::find_if(bundle.assets.begin(), bundle.assets.end(), [&](const SourceAsset& asset) {
+            return asset.kind == AssetKind::Texture && engine::EqualsIgnoringCase(asset.name, picture);
+        });
+        if (owner == bundle.assets.end()) {
+            throw BuildError(file.string() + ": a sprite sheet needs its picture beside it (" + picture +
+                             ".png, .jpg or .jpeg)");
+        }
+        owner->sheetFile = file;
+        owner->sheet = ReadBytes(file);
+    }
+    for (const SourceAsset& asset : bundle.assets) {
+        std::string error;
+        const std::shared_ptr<engine::Asset> decoded = engine::DecodeAsset(asset.kind, asset.name, asset.bytes, error);
+        if (!decoded) throw BuildError(asset.file.string() + ": " + error);
+        if (asset.sheetFile.empty()) continue;
+        // The reader's own check, so that a sheet that builds is a sheet that loads.
+        const auto& texture = static_cast<const engine::Texture2D&>(*decoded);
+        std::vector<engine::SpriteRecord> sprites;
+        const std::string_view text(reinterpret_cast<const char*>(asset.sheet.data()), asset.sheet.size());
+        if (!engine::ParseSpriteSheet(text, texture.Width(), texture.Height(), sprites, error)) {
+            throw BuildError(asset.sheetFile.string() + ": " + error);
+        }
     }
     if (bundle.assets.empty()) {
         if (hasDeps) result.warnings.push_back((folder / kDepsFile).string() + ": the folder has no assets, no bundle");
@@ -200,6 +240,9 @@ BuildResult BuildFolder(const fs::path& sourceFolder, const fs::path& out, const
         for (const SourceAsset& asset : bundle.assets) {
             writer.AddAsset(asset.name, std::string(engine::AssetKindName(asset.kind)), asset.bytes,
                             "assets/" + asset.file.filename().string());
+            if (!asset.sheetFile.empty()) {
+                writer.AddSpriteSheet(asset.name, asset.sheet, "assets/" + asset.sheetFile.filename().string());
+            }
         }
         written.push_back(out / bundle.name);
         Write(writer, written.back());

@@ -31,7 +31,8 @@ struct BuildResult {
 
 // Builds a folder of sources into bundles and their dependency manifest (docs/bundles.md):
 // every folder below `source` that holds asset files becomes the bundle "<its lower-case path>.ab",
-// its files the assets, named by their file names without the type's extension; an optional
+// its files the assets, named by their file names without the type's extension; "<picture>.sprites.json"
+// beside a picture is its sprite sheet (engine/assets/SpriteSheet.h), stored with it; an optional
 // deps.json lists the bundles it needs. Every asset is decoded first, so a bad source stops the build
 // before anything is written. The manifest goes to "res.ab". Throws BuildError.
 BuildResult BuildFolder(const std::filesystem::path& source, const std::filesystem::path& out,

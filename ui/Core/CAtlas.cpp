@@ -11,8 +11,8 @@ engine::Sprite* CAtlas::GetSprite(const std::string& theName) const {
     for (const engine::Ref<engine::Sprite>& entry : spriteList) {
         engine::Sprite* sprite = entry.Get();
         if (!sprite) {
-            engine::Console::Error("gameObject.name:" + GetGameObject()->Name() + ";CAtlas相关报错，缺少sprite; theName:" +
-                                   theName);
+            engine::Console::Error("gameObject.name:" + GetGameObject()->Name() +
+                                   ";CAtlas相关报错，缺少sprite; theName:" + theName);
             continue;
         }
         if (sprite->Name() == theName) return sprite;

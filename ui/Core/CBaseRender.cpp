@@ -5,18 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "ui/Base/VeskUIAgent.h"
 
-namespace {
-
-// Slots are called through a copy: a callback may replace or remove itself.
-template <class F, class... A>
-void Fire(const F& slot, const A&... args) {
-    if (!slot) return;
-    const F callback = slot;
-    callback(args...);
-}
-
-}  // namespace
-
 void CBaseRender::SetSelect(bool value) {
     if (value == _select && !_isForceSelect) return;
     _select = value;
@@ -28,7 +16,7 @@ void CBaseRender::SetSelect(bool value) {
         selected->SetAlpha(1);
         selected->GetGameObject()->SetActive(value);
     }
-    Fire(_onSelect, value);
+    UIDelegates::Invoke(_onSelect, value);
     _isForceSelect = false;
 }
 
@@ -54,7 +42,7 @@ void CBaseRender::OnPointerDown(engine::PointerEventData& eventData) {
     _isFirstLongClick = true;
     // Every press starts valid, so a veto lasts one press and a removed handler vetoes nothing.
     _currLogicClickIsValid = true;
-    Fire(_onLogicClick, eventData);
+    UIDelegates::Invoke(_onLogicClick, eventData);
 }
 
 void CBaseRender::OnPointerUp(engine::PointerEventData&) {
@@ -66,14 +54,14 @@ void CBaseRender::OnPointerUp(engine::PointerEventData&) {
 void CBaseRender::OnPointerClick(engine::PointerEventData& eventData) {
     _pointDownTag = false;
     _isFirstLongClick = false;
-    if (_currLogicClickIsValid) Fire(_onClick, eventData);
+    if (_currLogicClickIsValid) UIDelegates::Invoke(_onClick, eventData);
 }
 
 void CBaseRender::Update() {
     if (!_pointDownTag) return;
     if (++_frameCount <= longClickThreshold || !_isFirstLongClick) return;
     _isFirstLongClick = false;
-    Fire(_onFirstLongClick, Index);
+    UIDelegates::Invoke(_onFirstLongClick, Index);
 }
 
 void CBaseRender::OnDestroy() {

@@ -25,14 +25,6 @@ ScriptValue EventValue(const engine::PointerEventData& eventData) {
     return ScriptValue::Record(std::make_shared<engine::PointerEventData>(eventData), type);
 }
 
-// Slots are called through a copy: a callback may replace or remove itself.
-template <class F, class... A>
-void Fire(const F& slot, const A&... args) {
-    if (!slot) return;
-    const F callback = slot;
-    callback(args...);
-}
-
 }  // namespace
 
 bool CButton::Accepts(const engine::PointerEventData& eventData) const {
@@ -46,7 +38,7 @@ void CButton::OnPointerDown(engine::PointerEventData& eventData) {
     VeskUIAgent::PlaySound(_sound);
     _pointDownTag = true;
     _isFirstLongClick = true;
-    Fire(_onDown, eventData);
+    UIDelegates::Invoke(_onDown, eventData);
 }
 
 void CButton::OnPointerUp(engine::PointerEventData& eventData) {
@@ -56,7 +48,7 @@ void CButton::OnPointerUp(engine::PointerEventData& eventData) {
     _isFirstLongClick = false;
     _frameCount = 0;
     _frameAdd = static_cast<float>(longClickThreshold);
-    if (Accepts(eventData)) Fire(_onUp, eventData);
+    if (Accepts(eventData)) UIDelegates::Invoke(_onUp, eventData);
 }
 
 void CButton::OnPointerClick(engine::PointerEventData& eventData) {
@@ -69,26 +61,26 @@ void CButton::OnPointerClick(engine::PointerEventData& eventData) {
 void CButton::Click(const engine::PointerEventData& eventData) {
     if (_onClick) {
         if (clickTimeProtect == 0) {
-            Fire(_onClick, eventData);
+            UIDelegates::Invoke(_onClick, eventData);
         } else {
             // Whole Unix seconds: two clicks 0.1 s apart across a second's boundary both pass.
             const int64_t now = MathUtil::GetTime();
             const int64_t diff = now - _lastClickTime;
             if (diff >= clickTimeProtect) {
                 _lastClickTime = now;
-                Fire(_onClick, eventData);
+                UIDelegates::Invoke(_onClick, eventData);
             } else {
-                Fire(_timeProtectCallBack, ScriptValue::From(clickTimeProtect - diff));
+                UIDelegates::Invoke(_timeProtectCallBack, ScriptValue::From(clickTimeProtect - diff));
             }
         }
     }
     // A swallowed click still reaches the double-click slot.
-    if (eventData.clickCount == 2) Fire(_onDoubleClick, eventData);
+    if (eventData.clickCount == 2) UIDelegates::Invoke(_onDoubleClick, eventData);
 }
 
 void CButton::OnPointerExit(engine::PointerEventData& eventData) {
     Button::OnPointerExit(eventData);
-    Fire(_onPointExit, ScriptValue());
+    UIDelegates::Invoke(_onPointExit, ScriptValue());
 }
 
 void CButton::Update() {
@@ -96,7 +88,7 @@ void CButton::Update() {
     if (++_frameCount <= longClickThreshold) return;
     if (_isFirstLongClick) {
         _isFirstLongClick = false;
-        Fire(_onFirstLongClick, EventValue(_pointerEventData));
+        UIDelegates::Invoke(_onFirstLongClick, EventValue(_pointerEventData));
         // The callback may have released or destroyed the button.
         if (!_pointDownTag) return;
     }
@@ -104,7 +96,7 @@ void CButton::Update() {
     // longer the press lasts.
     _frameAdd = std::max(_frameAdd - 0.25f, 5.0f);
     const auto interval = static_cast<int32_t>(std::nearbyint(_frameAdd));
-    if (_frameCount % interval == 0) Fire(_onLongClick, EventValue(_pointerEventData));
+    if (_frameCount % interval == 0) UIDelegates::Invoke(_onLongClick, EventValue(_pointerEventData));
 }
 
 void CButton::SetIsEnabled(bool value) {

@@ -14,8 +14,7 @@ bool CLabel::IsRaycastLocationValid(const engine::Vector2&, const engine::Camera
 void CLabel::Awake() {
     ToolkitGraphic::Awake();
     _verticesCallback = RegisterDirtyVerticesCallback([this] {
-        // A copy: the callback may remove itself.
-        if (const UIDelegates::Vector2Delegate callback = _onSizeChange) callback(Size());
+        if (_onSizeChange) UIDelegates::Invoke(_onSizeChange, Size());
     });
     if (engine::Application::IsPlaying() && VeskUIAgent::isFanTi && !isChangeSpaceLine) {
         SetLineSpacing(LineSpacing() * FAN_TI_LINE_SPACING);

@@ -16,10 +16,10 @@ std::string FileNameWithoutExtension(const std::string& path) {
     return file;
 }
 
-// The atlas on the main object of a loaded atlas template, or null.
-CAtlas* AtlasOf(const std::shared_ptr<engine::Asset>& main) {
-    (void)main;
-    return nullptr;
+// The atlas on the main object of a loaded atlas template (its prototype), or null.
+CAtlas* AtlasOf(engine::Object* main) {
+    auto* go = dynamic_cast<engine::GameObject*>(main);
+    return go ? go->GetComponent<CAtlas>() : nullptr;
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ void CTexture::OnLoaded(const std::shared_ptr<ItemVo>& vo) {
         // holds one reference, so the handle kept from the first goes back before the second's.
         ReleaseHandle();
         _itemVo = vo;
-        const std::shared_ptr<engine::Asset> main = vo->getObject ? vo->getObject() : nullptr;
-        if (auto* texture = dynamic_cast<engine::Texture*>(main.get())) {
+        engine::Object* main = vo->getObject ? vo->getObject() : nullptr;
+        if (auto* texture = dynamic_cast<engine::Texture*>(main)) {
             SetTexture(texture);
             if (autoSnap) SetNativeSize();
         }

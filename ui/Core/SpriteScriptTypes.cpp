@@ -23,7 +23,8 @@ struct SpriteScriptTypes {
     // What the three graphics share.
     template <class T>
     static reflect::TypeBuilder<T>& Graphic(reflect::TypeBuilder<T>& b) {
-        return b.Field("raycastConsiderAlpha", &T::raycastConsiderAlpha)
+        return b
+            .Field("raycastConsiderAlpha", &T::raycastConsiderAlpha)
             // A gray clone makes a gray material of its own; false leaves the template's material be.
             .Property(
                 "_gray", [](const T& g) { return g.Gray(); },
@@ -55,8 +56,8 @@ struct SpriteScriptTypes {
             .Serialized()
             .Hidden()
             .Property("IsRelease", &CAtlas::IsRelease, &CAtlas::SetIsRelease)
-            .Method("GetSprite",
-                    [](const CAtlas& a, const std::string& theName) { return Ref<engine::Sprite>(a.GetSprite(theName)); })
+            .Method("GetSprite", [](const CAtlas& a,
+                                    const std::string& theName) { return Ref<engine::Sprite>(a.GetSprite(theName)); })
             .Method("AddSprite", [](CAtlas& a, Ref<engine::Sprite> sprite) { a.AddSprite(sprite.Get()); })
             .Method("MarkAsChanged", &CAtlas::MarkAsChanged);
 
@@ -94,22 +95,21 @@ struct SpriteScriptTypes {
     static void RegisterSprite(reflect::Registry& r) {
         auto b = r.Class<CSprite, engine::Image>("CSprite");
         b.Field("autoSnap", &CSprite::autoSnap)
-                      .Field("showWhiteSource", &CSprite::showWhiteSource)
-                      .Property(
-                          "_atlas", [](const CSprite& s) { return s._atlas; },
-                          [](CSprite& s, Ref<CAtlas> v) { s._atlas = v; })
-                      .Serialized()
-                      .Hidden()
-                      .Property(
-                          "_path", [](const CSprite& s) { return s._path; },
-                          [](CSprite& s, const std::string& v) { s._path = v; })
-                      .Serialized()
-                      .Hidden()
-                      .Property(
-                          "_spriteName", [](const CSprite& s) { return s._spriteName; },
-                          [](CSprite& s, const std::string& v) { s._spriteName = v; })
-                      .Serialized()
-                      .Hidden();
+            .Field("showWhiteSource", &CSprite::showWhiteSource)
+            .Property(
+                "_atlas", [](const CSprite& s) { return s._atlas; }, [](CSprite& s, Ref<CAtlas> v) { s._atlas = v; })
+            .Serialized()
+            .Hidden()
+            .Property(
+                "_path", [](const CSprite& s) { return s._path; },
+                [](CSprite& s, const std::string& v) { s._path = v; })
+            .Serialized()
+            .Hidden()
+            .Property(
+                "_spriteName", [](const CSprite& s) { return s._spriteName; },
+                [](CSprite& s, const std::string& v) { s._spriteName = v; })
+            .Serialized()
+            .Hidden();
         Graphic(b)
             .Property("Path", &CSprite::Path, [](CSprite& s, const std::string& v) { s.SetPath(v); })
             .Property(
@@ -126,13 +126,13 @@ struct SpriteScriptTypes {
     static void RegisterTexture(reflect::Registry& r) {
         auto b = r.Class<CTexture, engine::RawImage>("CTexture");
         b.Field("autoSnap", &CTexture::autoSnap)
-                      .Field("showWhiteSource", &CTexture::showWhiteSource)
-                      // Written as it stands: enabling the texture loads it.
-                      .Property(
-                          "_path", [](const CTexture& t) { return t._path; },
-                          [](CTexture& t, const std::string& v) { t._path = v; })
-                      .Serialized()
-                      .Hidden();
+            .Field("showWhiteSource", &CTexture::showWhiteSource)
+            // Written as it stands: enabling the texture loads it.
+            .Property(
+                "_path", [](const CTexture& t) { return t._path; },
+                [](CTexture& t, const std::string& v) { t._path = v; })
+            .Serialized()
+            .Hidden();
         Graphic(b)
             .Property("Path", &CTexture::Path, [](CTexture& t, const std::string& v) { t.SetPath(v); })
             .Method("SetLoadCompleteBack", &CTexture::SetLoadCompleteBack);
@@ -238,8 +238,7 @@ struct SpriteScriptTypes {
             .Property("Select", &CBaseRender::Select, &CBaseRender::SetSelect)
             .Property("DefultLabel", &CBaseRender::DefultLabel,
                       [](CBaseRender& c, const std::string& v) { c.SetDefultLabel(v); })
-            .Method("SetDefultLabel",
-                    [](CBaseRender& c, const reflect::ScriptValue& data) { c.SetDefultLabel(data); })
+            .Method("SetDefultLabel", [](CBaseRender& c, const reflect::ScriptValue& data) { c.SetDefultLabel(data); })
             .Method("SetCurrentLogicClickIsValid", &CBaseRender::SetCurrentLogicClickIsValid)
             .Method("AddSelect", &CBaseRender::AddSelect)
             .Method("RemoveSelect", &CBaseRender::RemoveSelect)

@@ -69,7 +69,8 @@ void ToolkitGraphic<Base>::SetGray(bool value) {
 
 template <class Base>
 engine::Material* ToolkitGraphic<Base>::GetModifiedMaterial(engine::Material* baseMaterial) {
-    if (baseMaterial && baseMaterial->HasProperty(GRAY_SWITCH)) baseMaterial->SetFloat(GRAY_SWITCH, _gray ? 1.0f : 0.0f);
+    if (baseMaterial && baseMaterial->HasProperty(GRAY_SWITCH))
+        baseMaterial->SetFloat(GRAY_SWITCH, _gray ? 1.0f : 0.0f);
     return baseMaterial;
 }
 

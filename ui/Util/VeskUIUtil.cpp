@@ -12,10 +12,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "foundation/Comlib/Exceptions.h"
-#include "ui/Core/CButtonEffect.h"
 #include "ui/Base/CPanel.h"
 #include "ui/Base/IGray.h"
 #include "ui/Base/UIRoot.h"
+#include "ui/Core/CButtonEffect.h"
 
 using engine::CanvasGroup;
 using engine::GameObject;

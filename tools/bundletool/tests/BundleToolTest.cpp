@@ -16,6 +16,8 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDir.h"
 #include "engine/testing/TestImages.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "tools/bundletool/FolderBuilder.h"
 
 namespace {
@@ -34,6 +36,8 @@ public:
     Ref<engine::TextAsset> motto;
 };
 
+const std::vector<uint8_t> kPng = engine::testing::EncodePng(2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
+
 struct BundleTool : ::testing::Test {
     engine::testing::Harness h;
     engine::testing::TempDir src{"vesk-bundle-src"};
@@ -44,10 +48,7 @@ struct BundleTool : ::testing::Test {
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    void Png(const std::string& relative) {
-        const std::vector<uint8_t> png = engine::testing::EncodePng(2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
-        File(relative, std::string(png.begin(), png.end()));
-    }
+    void Png(const std::string& relative) { File(relative, std::string(kPng.begin(), kPng.end())); }
     // A small game's sources: a shared bundle, a UI bundle that needs it, and scenes.
     void WriteGame() {
         File("Common/motto.txt", "keep going");
@@ -106,6 +107,43 @@ TEST_F(BundleTool, BuildsEveryFolderIntoABundleThatLoadsBack) {
     EXPECT_TRUE(engine::GameObject::Find("World"));
 }
 
+TEST_F(BundleTool, ASpriteSheetBesideAPictureGivesItsTextureTheSprites) {
+    const std::vector<uint8_t> png = engine::testing::EncodePng(64, 32, {10, 20, 30, 255});
+    File("UI/Bag/Bag.png", std::string(png.begin(), png.end()));
+    File("UI/Bag/bag.sprites.json", R"({"sprites": [
+        {"name": "sword", "rect": [0, 0, 32, 32], "pivot": [0.25, 0.75], "border": [1, 2, 3, 4], "pixelsPerUnit": 64},
+        {"name": "shield", "rect": [32.5, 8, 16, 24]}]})");
+    File("UI/Bag/panel.prefab.json", R"({"name": "Panel", "components": [{"type": "engine.RectTransform"},
+        {"type": "engine.Image", "fields": {"sprite": "#bag/shield"}}]})");
+    const bundletool::BuildResult result = BuildFolder(src.Path(), out.Path());
+    ASSERT_EQ(result.bundles.size(), 1u);
+    EXPECT_EQ(result.bundles[0].assets, 2u);  // the sheet is part of the texture
+    EXPECT_THAT(result.warnings, ::testing::IsEmpty());
+
+    auto bundle = AssetBundle::LoadFromFile((out.Path() / "ui/bag.ab").string());
+    ASSERT_TRUE(bundle);
+    EXPECT_THAT(bundle->GetAllAssetNames(), ElementsAre("Bag", "panel"));
+    auto texture = bundle->LoadAsset<engine::Texture2D>("bag");
+    ASSERT_TRUE(texture);
+    ASSERT_EQ(texture->Sprites().size(), 2u);
+    const engine::Sprite& sword = *texture->Sprites()[0];
+    EXPECT_EQ(sword.Name(), "sword");
+    EXPECT_EQ(sword.GetRect(), engine::Rect(0, 0, 32, 32));
+    EXPECT_EQ(sword.NormalizedPivot(), engine::Vector2(0.25f, 0.75f));
+    EXPECT_EQ(sword.Border(), engine::Vector4(1, 2, 3, 4));
+    EXPECT_FLOAT_EQ(sword.PixelsPerUnit(), 64);
+    const engine::Sprite& shield = *texture->Sprites()[1];
+    EXPECT_EQ(shield.GetRect(), engine::Rect(32.5f, 8, 16, 24));
+    EXPECT_EQ(shield.NormalizedPivot(), engine::Vector2(0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(shield.PixelsPerUnit(), 100);
+
+    auto panel = bundle->LoadAsset<engine::GameObjectTemplate>("panel");
+    ASSERT_TRUE(panel);
+    engine::GameObject* shown = panel->Instantiate();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->GetComponent<engine::Image>()->GetSprite(), &shield);
+}
+
 TEST_F(BundleTool, RebuildingTheSameSourcesGivesTheSameBytes) {
     WriteGame();
     BuildFolder(src.Path(), out.Path());
@@ -134,6 +172,13 @@ TEST_F(BundleTool, BadSourcesStopTheBuildNamingTheFile) {
         {"deps not a list", {{"ui/a.txt", "a"}, {"ui/deps.json", R"({"deps": []})"}}, "must be a JSON array"},
         {"two assets one name", {{"ui/a.txt", "a"}, {"ui/a.lua", "b"}}, "another text asset of ui.ab is named a"},
         {"reserved name", {{"res/a.txt", "a"}}, "kept for the manifest"},
+        {"sheet without its picture",
+         {{"art/icon.txt", "a"}, {"art/icon.sprites.json", R"({"sprites": []})"}},
+         "icon.sprites.json: a sprite sheet needs its picture beside it (icon.png, .jpg or .jpeg)"},
+        {"sprite outside its picture",
+         {{"art/icon.png", std::string(kPng.begin(), kPng.end())},
+          {"art/icon.sprites.json", R"({"sprites": [{"name": "a", "rect": [0, 0, 2, 2]}]})"}},
+         "icon.sprites.json: sprite \"a\": the rect leaves the 2x1 picture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

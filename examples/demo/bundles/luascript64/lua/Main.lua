@@ -17,6 +17,9 @@ function Main.main()
     Script.LuaBind.Join.LuaUtil.LuaRequireComplete()
     say("globals: C_SdkInterface " .. tostring(C_SdkInterface ~= nil) .. ", C_FirstLoading " ..
         tostring(C_FirstLoading ~= nil) .. ", C_RouterInfo " .. tostring(C_RouterInfo ~= nil))
+    -- The toolkit greys controls with this shader of the preloaded shader bundle.
+    local gray = VeskUIAgent.LoadShader("UI/Gray")
+    say("gray shader " .. (gray and gray.name or "missing"))
     engine.StartCoroutine(function()
         coroutine.yield(0.5)
         C_FirstLoading:Hide()
