@@ -10,16 +10,14 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/Registry.h"
 #include "engine/testing/BundleFixture.h"
-#include "resources/Loader/AssetLoader.h"
 #include "resources/Loader/ResPool.h"
 #include "resources/Loader/ResourcesScriptTypes.h"
-#include "resources/tests/LoaderWorld.h"
 #include "ui/Base/UiScriptTypes.h"
-#include "ui/Base/VeskUIAgent.h"
 #include "ui/Core/BaseView.h"
 #include "ui/Core/CTree.h"
 #include "ui/Core/TreeRender.h"
 #include "ui/tests/RenderWorld.h"
+#include "ui/tests/UiLoaderWorld.h"
 
 namespace {
 
@@ -32,14 +30,13 @@ constexpr const char* kPageBundle = "ui/bag/templates/bag.ab";
 constexpr const char* kTreeBundle = "ui/veskui/templates/ctree.ab";
 
 // Pages and child trees come through the toolkit's agent from the real loader, out of bundles.
-class ViewLoads : public restest::LoaderWorld {
+class ViewLoads : public uitest::UiLoaderWorld {
 protected:
     void SetUp() override {
-        LoaderWorld::SetUp();
+        UiLoaderWorld::SetUp();
         engine::reflect::Registry& registry = engine::reflect::Registry::Global();
         Qy::Loader::RegisterResourcesScriptTypes(registry);
         Qy::RegisterUiScriptTypes(registry);
-        VeskUIAgent::InitLoadProxy(nullptr, &Qy::Loader::AssetLoader::VeskUILoaderTemplate);
         // A page whose template is placed away from the origin, turned and scaled.
         const Json page = {{"name", "Bag"},
                            {"components", Json::array({{{"type", "engine.RectTransform"},
@@ -51,17 +48,12 @@ protected:
         const Json tree = {{"name", "CTree"},
                            {"components", Json::array({{{"type", "engine.RectTransform"}}, {{"type", "CTree"}}})}};
         Write(engine::testing::BundleFixture(kTreeBundle).AddTemplate("CTree", tree));
-        WriteText("ui/bag/templates/notes.ab");
-        LoadManifest({{kPageBundle, {}}, {kTreeBundle, {}}, {"ui/bag/templates/notes.ab", {}}});
-        parent = engine::GameObject::Create("Pages")->AddComponent<engine::RectTransform>();
-    }
-    void TearDown() override {
-        VeskUIAgent::InitLoadProxy(nullptr, nullptr);
-        LoaderWorld::TearDown();
+        Write(engine::testing::BundleFixture("ui/bag/templates/notes.ab").AddText("notes", "no template"));
+        parent = uitest::Child(rootRect->GetGameObject(), "Pages")->GetTransform();
     }
 
     static int RefCount(const char* bundle) {
-        const auto vo = ResPool::GetAsset(bundle);
+        const auto vo = Pooled(bundle);
         return vo ? vo->RefCount() : -1;
     }
     // Objects at the scene root that come from the page or the tree template.
@@ -73,7 +65,7 @@ protected:
         return count;
     }
 
-    engine::RectTransform* parent = nullptr;
+    engine::Transform* parent = nullptr;
 };
 
 TEST_F(ViewLoads, ANativeViewPutsItsPageUnderItsParentGivesItTheDataAndKeepsTheHandle) {
@@ -117,7 +109,7 @@ TEST_F(ViewLoads, EveryChildTreeIsANewInstanceOfTheTreeTemplateAndANodeWithoutCh
     node.CreatChildTree(collect);
     RunUntilIdle();
     EXPECT_TRUE(trees.empty());
-    EXPECT_TRUE(Opened().empty()) << "nothing is asked of the loader";
+    EXPECT_TRUE(templateLoads.empty()) << "nothing is asked of the loader";
 
     node.SetChildData(TreeRender::Items{ScriptValue::From(1)});
     node.CreatChildTree(collect);
@@ -127,7 +119,7 @@ TEST_F(ViewLoads, EveryChildTreeIsANewInstanceOfTheTreeTemplateAndANodeWithoutCh
     EXPECT_NE(trees[0], trees[1]);
     ASSERT_TRUE(trees[1]->GetComponent<CTree>());
     EXPECT_EQ(node.ChildTree(), trees[1]->GetComponent<CTree>());
-    EXPECT_EQ(Opened(), std::vector<std::string>{kTreeBundle});
+    EXPECT_EQ(templateLoads, (std::vector<std::string>{"UI/VeskUI/Templates/CTree", "UI/VeskUI/Templates/CTree"}));
     EXPECT_EQ(RefCount(kTreeBundle), 2) << "each instance's reference is kept";
 }
 
