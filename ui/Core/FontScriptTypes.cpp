@@ -1,6 +1,7 @@
 #include "ui/Core/FontScriptTypes.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +46,15 @@ struct FontScriptTypes {
             .Property("Value", [](const engine::RegexMatch& m) { return m.Value(); })
             .Property("Index", &engine::RegexMatch::Index)
             .Property("Length", &engine::RegexMatch::Length)
-            .Property("Groups", [](const engine::RegexMatch& m) { return m.Groups(); })
+            // Keyed from 0, the whole match, as the patterns number their groups.
+            .Property("Groups",
+                      [](const engine::RegexMatch& m) {
+                          std::map<int32_t, engine::RegexGroup> groups;
+                          for (size_t i = 0; i < m.Groups().size(); ++i) {
+                              groups.emplace(static_cast<int32_t>(i), m.Groups()[i]);
+                          }
+                          return groups;
+                      })
             .Method("NextMatch", &engine::RegexMatch::NextMatch);
         r.Class<engine::Regex>("engine.Regex")
             .Abstract()
