@@ -13,10 +13,11 @@ struct Regex::Impl {
     std::string pattern;
 
     // False for no match; a search past the complexity limit is reported and counts as none.
-    bool Search(std::string_view input, size_t from, Spans& out) const {
+    bool Search(std::string_view input, size_t from, Spans& out, bool anchored = false) const {
         if (from > input.size()) return false;
-        boost::match_results<std::string_view::const_iterator> m;
-        auto flags = boost::match_default;
+        // Kept per thread: a search allocates its results otherwise.
+        thread_local boost::match_results<std::string_view::const_iterator> m;
+        auto flags = anchored ? boost::match_continuous : boost::match_default;
         if (from > 0) flags |= boost::match_prev_avail;
         try {
             if (!boost::regex_search(input.begin() + static_cast<ptrdiff_t>(from), input.end(), m, re, flags)) {
@@ -80,6 +81,8 @@ Regex::Regex(std::string_view pattern, int32_t options) : _pattern(pattern) {
 size_t Regex::GroupCount() const { return _impl->re.mark_count(); }
 
 bool Regex::Search(std::string_view input, size_t from, Spans& out) const { return _impl->Search(input, from, out); }
+
+bool Regex::MatchAt(std::string_view input, size_t at, Spans& out) const { return _impl->Search(input, at, out, true); }
 
 bool Regex::FullMatch(std::string_view input, Spans& out) const { return _impl->FullMatch(input, out); }
 

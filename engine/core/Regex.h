@@ -45,6 +45,8 @@ public:
 
     // The leftmost match starting at or after byte `from`; false when none (or too complex).
     bool Search(std::string_view input, size_t from, Spans& out) const;
+    // A match that starts exactly at byte `at`.
+    bool MatchAt(std::string_view input, size_t at, Spans& out) const;
     // Whether the whole of `input` matches (anchored at both ends).
     bool FullMatch(std::string_view input, Spans& out) const;
 

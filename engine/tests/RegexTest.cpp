@@ -1,10 +1,9 @@
-#include "engine/core/Regex.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Regex.h"
 #include "engine/testing/Harness.h"
 
 namespace {

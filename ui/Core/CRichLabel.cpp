@@ -225,19 +225,26 @@ void CRichLabel::Parse() {
     };
     engine::Regex::Spans g;
     size_t from = 0;
-    while (from < markup.size() && all.Search(markup, from, g)) {
+    // Every tag starts with '<': trying the pattern only there finds the same leftmost matches.
+    size_t at = markup.find('<');
+    while (at != std::string_view::npos) {
+        if (!all.MatchAt(markup, at, g)) {
+            at = markup.find('<', at + 1);
+            continue;
+        }
         const engine::Regex::Span& whole = g[0];
         append(markup.substr(from, whole.begin - from));
         from = whole.end > whole.begin ? whole.end : whole.end + 1;
+        at = markup.find('<', from);
         const std::string_view tag = markup.substr(whole.begin, whole.Length());
-        const int32_t at = units;
+        const int32_t start = units;
         if (g[5].Matched()) {
             _hasLink = true;
             auto link = std::static_pointer_cast<LinkSymbol>(Take(HtmlType::Link));
             link->size = fontSize;
             link->linkStr.assign(GroupView(markup, g[5]));
             link->content.assign(GroupView(markup, g[6]));
-            link->startIndex = at;
+            link->startIndex = start;
             _htmlSymbols.push_back(link);
             append(link->content);
             continue;
@@ -273,11 +280,11 @@ void CRichLabel::Parse() {
         symbol->Show();
         _htmlSymbols.push_back(symbol);
         if (*size == fontSize) {
-            symbol->startIndex = at;
+            symbol->startIndex = start;
             append(HtmlUtil::BLANK);
         } else {
             const std::string digits = std::to_string(*size);
-            symbol->startIndex = at + 7 + static_cast<int32_t>(digits.size());
+            symbol->startIndex = start + 7 + static_cast<int32_t>(digits.size());
             append("<size=" + digits + ">" + HtmlUtil::BLANK + "</size>");
         }
     }

@@ -27,9 +27,9 @@ protected:
         atlas = engine::GameObject::Create("digits")->AddComponent<CAtlas>();
         atlas->mainTexture = texture.get();
         const std::pair<const char*, engine::Rect> cuts[] = {
-            {"d0", {0, 0, 10, 20}},     {"d1", {10, 0, 12, 16}},  {"d2", {22, 0, 8, 24}},   {"first", {30, 0, 6, 6}},
-            {"last", {36, 0, 6, 6}},    {"mid", {42, 0, 6, 6}},   {"begin", {48, 0, 6, 6}}, {"end", {54, 0, 6, 6}},
-            {"ns", {0, 20, 5, 5}},      {"ns2", {5, 20, 5, 5}},
+            {"d0", {0, 0, 10, 20}},  {"d1", {10, 0, 12, 16}}, {"d2", {22, 0, 8, 24}},   {"first", {30, 0, 6, 6}},
+            {"last", {36, 0, 6, 6}}, {"mid", {42, 0, 6, 6}},  {"begin", {48, 0, 6, 6}}, {"end", {54, 0, 6, 6}},
+            {"ns", {0, 20, 5, 5}},   {"ns2", {5, 20, 5, 5}},
         };
         for (const auto& [name, rect] : cuts) {
             sprites.push_back(engine::Sprite::Create(name, texture, rect));
@@ -142,8 +142,9 @@ TEST_F(ArtFonts, AMagicFontPicksVariantsByPosition) {
     magic->AddMagic(u'b', "begin", MagicFlag::Begin);
     magic->AddMagic(u'b', "mid", MagicFlag::Middle);
     // A next-special variant that is no exact NextSpecial one.
-    magic->AddMagic(u'b', "ns", static_cast<MagicFlag>(static_cast<int32_t>(MagicFlag::End) |
-                                                       static_cast<int32_t>(MagicFlag::NextSpecial)));
+    magic->AddMagic(
+        u'b', "ns",
+        static_cast<MagicFlag>(static_cast<int32_t>(MagicFlag::End) | static_cast<int32_t>(MagicFlag::NextSpecial)));
     const MagicCase cases[] = {
         {"First wins at 0", u"aaaaa", 0, "first"},
         {"Begin covers 1", u"aaaaa", 1, "begin"},
@@ -245,14 +246,16 @@ protected:
 };
 
 TEST_F(ArtFontTemplates, AFontsItemsSurviveTheTemplateAndTheClone) {
-    const Json font = {{"type", "CArtFont"},
-                       {"fields",
-                        {{"Atlas", {{"object", ""}}},
-                         {"_artFontItemList",
-                          Json::array({{{"Character", 48}, {"SpriteName", "d0"}, {"Size", {10, 20}}},
-                                       {{"Character", 49}, {"SpriteName", "d1"}, {"Offset", {1, 2}}, {"Size", {12, 16}}}})}}}};
-    engine::testing::BundleFixture bundle = uitest::AtlasBundle(
-        "ui/fonts/templates/digits.ab", "digits", {{"d0", {0, 0, 10, 20}}, {"d1", {10, 0, 12, 16}}}, Json::array({font}));
+    const Json font = {
+        {"type", "CArtFont"},
+        {"fields",
+         {{"Atlas", {{"object", ""}}},
+          {"_artFontItemList",
+           Json::array({{{"Character", 48}, {"SpriteName", "d0"}, {"Size", {10, 20}}},
+                        {{"Character", 49}, {"SpriteName", "d1"}, {"Offset", {1, 2}}, {"Size", {12, 16}}}})}}}};
+    engine::testing::BundleFixture bundle =
+        uitest::AtlasBundle("ui/fonts/templates/digits.ab", "digits", {{"d0", {0, 0, 10, 20}}, {"d1", {10, 0, 12, 16}}},
+                            Json::array({font}));
     Write(bundle);
     std::shared_ptr<ItemVo> item;
     VeskUIAgent::LoadUITemplate("UI/fonts/Templates/digits", [&item](const std::shared_ptr<ItemVo>& vo) { item = vo; });

@@ -29,11 +29,9 @@ protected:
         UiLoaderWorld::SetUp();
         Qy::RegisterUiScriptTypes(engine::reflect::Registry::Global());
         Write(uitest::AtlasBundle("bag", {{"sword", {0, 0, 30, 12}}}));
-        const Json table = Json::array({{{"type", "CEmoji"},
-                                         {"fields",
-                                          {{"atlas", {{"object", ""}}},
-                                           {"keyList", {"&7;"}},
-                                           {"valueList", {"face7_#8"}}}}}});
+        const Json table = Json::array(
+            {{{"type", "CEmoji"},
+              {"fields", {{"atlas", {{"object", ""}}}, {"keyList", {"&7;"}}, {"valueList", {"face7_#8"}}}}}});
         Write(uitest::AtlasBundle("ui/emoji/templates/cemoji.ab", "CEmoji",
                                   {{"face7_1", {0, 0, 20, 20}}, {"face7_2", {20, 0, 20, 20}}}, table));
         VeskUIAgent::SetLogInfo([this](const std::string& message, bool) { agentLog.push_back(message); });
@@ -52,8 +50,8 @@ protected:
     // The label laid out and its symbols placed.
     void Layout() { engine::Canvas::ForceUpdateCanvases(); }
     Vector2 ScreenOf(const Vector2& local) const {
-        return engine::RectTransformUtility::WorldToScreenPoint(nullptr,
-                                                                rect->TransformPoint(engine::Vector3(local.x, local.y, 0)));
+        return engine::RectTransformUtility::WorldToScreenPoint(
+            nullptr, rect->TransformPoint(engine::Vector3(local.x, local.y, 0)));
     }
 
     engine::RectTransform* rect = nullptr;
@@ -77,22 +75,32 @@ TEST_F(RichLabels, MarkupBecomesTheDisplayedTextAndItsSymbols) {
     const std::string link = HtmlUtil::Link("Boss", "npc:7");
     const std::string hugeScale = "<emo name=&7; scale=" + std::string(40, '9') + " size=24 />";
     const MarkupCase cases[] = {
-        {"an image of the font's size", "ab" + HtmlUtil::Img("bag.sword") + "cd", "ab　cd",
+        {"an image of the font's size",
+         "ab" + HtmlUtil::Img("bag.sword") + "cd",
+         "ab　cd",
          {{HtmlType::Image, 2, "no click"}}},
-        {"an image of another size", "ab" + HtmlUtil::Img("bag.sword", 1, 30) + "cd", "ab<size=30>　</size>cd",
+        {"an image of another size",
+         "ab" + HtmlUtil::Img("bag.sword", 1, 30) + "cd",
+         "ab<size=30>　</size>cd",
          {{HtmlType::Image, 11, "no click"}}},
         {"a clickable image", HtmlUtil::Img("bag.sword", 0.5f, 24, "bag:1"), "　", {{HtmlType::Image, 0, "click"}}},
-        {"an image whose click group is empty", "ab<img src=bag.sword scale=1 size=24 click= />cd",
+        {"an image whose click group is empty",
+         "ab<img src=bag.sword scale=1 size=24 click= />cd",
          "ab<img src=bag.sword scale=1 size=24 click= />cd",
          {}},
-        {"a link", "x" + link + "y", "x<color=#00ff00ff>[Boss]</color>y",
+        {"a link",
+         "x" + link + "y",
+         "x<color=#00ff00ff>[Boss]</color>y",
          {{HtmlType::Link, 1, "<color=#00ff00ff>[Boss]</color>"}}},
         {"an emoji token", HtmlUtil::ReplaceEmo("x&7;", 1, 24), "x　", {{HtmlType::Emoji, 1, "&7;"}}},
-        {"after Chinese text, in UTF-16 units", "你好" + HtmlUtil::Img("bag.sword"), "你好　",
+        {"after Chinese text, in UTF-16 units",
+         "你好" + HtmlUtil::Img("bag.sword"),
+         "你好　",
          {{HtmlType::Image, 2, "no click"}}},
         {"an image path with folders", "a" + HtmlUtil::Img("../a.b") + "b", "a" + HtmlUtil::Img("../a.b") + "b", {}},
         {"an image path naming a folder", HtmlUtil::Img("ui/bag.sword"), HtmlUtil::Img("ui/bag.sword"), {}},
-        {"a size past 32 bits", "<img src=bag.sword scale=1 size=4294967296 click=  />",
+        {"a size past 32 bits",
+         "<img src=bag.sword scale=1 size=4294967296 click=  />",
          "<img src=bag.sword scale=1 size=4294967296 click=  />",
          {}},
         {"a scale past the float range", hugeScale, hugeScale, {}},
