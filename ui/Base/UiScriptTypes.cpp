@@ -22,6 +22,7 @@
 #include "ui/Core/CButtonEffect.h"
 #include "ui/Core/ContainerScriptTypes.h"
 #include "ui/Core/EventScriptTypes.h"
+#include "ui/Core/ListScriptTypes.h"
 #include "ui/Core/RenderScriptTypes.h"
 #include "ui/Core/SpriteScriptTypes.h"
 #include "ui/Util/MathUtil.h"
@@ -222,6 +223,7 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterEventScriptTypes(registry);
     RegisterContainerScriptTypes(registry);
     RegisterRenderScriptTypes(registry);
+    RegisterListScriptTypes(registry);
 }
 
 }  // namespace Qy
