@@ -84,7 +84,8 @@ void CList::ReleaseTemplateItem() {
 void CList::SetLuaItemRender(ScriptTablePtr value) {
     _luaItemRender = std::move(value);
     if (!_luaItemRender || renderTemplate) return;
-    if (const std::string* name = _luaItemRender->Get("templateName").String()) SetRenderTemplatePath(*name);
+    const reflect::ScriptValue name = _luaItemRender->Get("templateName");
+    if (const std::string* path = name.String()) SetRenderTemplatePath(*path);
 }
 
 void CList::SetLuaItemRenderOption(ScriptTablePtr value) {
