@@ -159,24 +159,25 @@ void CList::DataChanged(bool updateNow) {
 
 // ---- Geometry
 
-float CList::ItemWidth() const {
+CList::CellMetrics CList::TemplateMetrics() const {
+    if (_drawMetrics) return *_drawMetrics;
     const CBaseRender* cell = renderTemplate.Get();
-    return cell ? SizeOf(cell->GetRectTransform()).x * itemScale : 0;
+    const RectTransform* rect = cell ? cell->GetRectTransform() : nullptr;
+    return rect ? CellMetrics{SizeOf(rect), rect->Pivot()} : CellMetrics{};
 }
 
-float CList::ItemHeight() const {
-    const CBaseRender* cell = renderTemplate.Get();
-    return cell ? SizeOf(cell->GetRectTransform()).y * itemScale : 0;
-}
+float CList::ItemWidth() const { return TemplateMetrics().size.x * itemScale; }
+
+float CList::ItemHeight() const { return TemplateMetrics().size.y * itemScale; }
 
 float CList::ItemWidthOffset() const {
-    const CBaseRender* cell = renderTemplate.Get();
-    return cell ? ItemWidth() * cell->GetRectTransform()->Pivot().x : 0;
+    const CellMetrics metrics = TemplateMetrics();
+    return metrics.size.x * itemScale * metrics.pivot.x;
 }
 
 float CList::ItemHeightOffset() const {
-    const CBaseRender* cell = renderTemplate.Get();
-    return cell ? ItemHeight() * (1 - cell->GetRectTransform()->Pivot().y) : 0;
+    const CellMetrics metrics = TemplateMetrics();
+    return metrics.size.y * itemScale * (1 - metrics.pivot.y);
 }
 
 int32_t CList::ClampIndex(int32_t index) const {
@@ -290,6 +291,13 @@ void CList::Park(BaseRender& render) const {
 
 void CList::DrawList() {
     if (!engine::Application::IsPlaying() || !renderTemplate) return;
+    // Restored however the draw ends: a script's setData may draw again, or raise.
+    struct MetricsScope {
+        std::optional<CellMetrics>& slot;
+        const std::optional<CellMetrics> outer;
+        ~MetricsScope() { slot = outer; }
+    } scope{_drawMetrics, _drawMetrics};
+    _drawMetrics = TemplateMetrics();
     const int32_t s = GetDrawRendererStartIndex();
     const bool changed = dataChanged;
     if (!changed && s == _startIndex) return;
@@ -298,12 +306,20 @@ void CList::DrawList() {
     _startIndex = s;
     const int64_t diff = std::abs(static_cast<int64_t>(old) - s);
     const int32_t n = DataCount();
+    const int32_t c = std::max(columns, 1);
+    const int64_t window = static_cast<int64_t>(s) + c + _maxShowNum;
 
     if (changed) {
-        for (const RenderPtr& render : std::vector<RenderPtr>(_drawingRenders)) {
-            if (CBaseRender* cell = render->Render()) cell->SetSelect(false);
-            render->SetIsDirty(true);
-            if (reuseItem) Park(*render);
+        // A ring cell this draw places again is not parked first: it would only move twice.
+        const int64_t ring = static_cast<int64_t>(_maxShowNum) + c;
+        const int64_t placed = std::min<int64_t>(n, window) - s;
+        const std::vector<RenderPtr> renders = _drawingRenders;
+        for (size_t p = 0; p < renders.size(); ++p) {
+            BaseRender& render = *renders[p];
+            if (CBaseRender* cell = render.Render()) cell->SetSelect(false);
+            render.SetIsDirty(true);
+            const int64_t position = static_cast<int64_t>(p);
+            if (reuseItem && (position >= ring || ((position - s) % ring + ring) % ring >= placed)) Park(render);
         }
         if (n != _preDataCount) {
             if (n < _preDataCount && !reuseItem) ResetRenderPool(_preDataCount - n);
@@ -315,8 +331,6 @@ void CList::DrawList() {
         if (reuseItem) _renderIndexDic.clear();
     }
 
-    const int32_t c = std::max(columns, 1);
-    const int64_t window = static_cast<int64_t>(s) + c + _maxShowNum;
     const bool oneRow = !changed && diff < 2 * static_cast<int64_t>(c);
     int64_t first = s;
     int64_t end = std::min<int64_t>(n, window);

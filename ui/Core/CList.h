@@ -210,6 +210,13 @@ protected:
     engine::Vector2 beginDragPos;
 
 private:
+    // The template's rect size and pivot.
+    struct CellMetrics {
+        engine::Vector2 size;
+        engine::Vector2 pivot;
+    };
+    CellMetrics TemplateMetrics() const;
+
     RenderPtr GetOneRender(int32_t index);
     void CutToLimit();
     void OnTemplateLoaded(const std::shared_ptr<ItemVo>& vo);
@@ -231,4 +238,6 @@ private:
     std::string _renderTemplatePath;
     std::shared_ptr<ItemVo> _renderTemplateItemVo;
     int32_t _preDataCount = 0;
+    // Read once per draw: every cell of a draw is placed from the same template.
+    std::optional<CellMetrics> _drawMetrics;
 };
