@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "engine/reflect/ScriptValue.h"
 #include "ui/Core/CList.h"
 #include "ui/Core/CListDymatic.h"
+#include "ui/Core/TypeNameProperty.h"
 
 namespace Qy {
 
@@ -53,18 +53,9 @@ void RegisterList(reflect::Registry& registry) {
         .Field("managerRenderSelect", &CList::managerRenderSelect)
         .Field("needSelectItem", &CList::needSelectItem)
         .Field("reuseItem", &CList::reuseItem)
-        .Field("minBarSize", &CList::minBarSize)
-        // A type crosses as its registered name; copies keep it.
-        .Property(
-            "itemRender",
-            [](const CList& l) {
-                return l.itemRender ? std::optional<std::string>(l.itemRender->fullName) : std::nullopt;
-            },
-            [&registry](CList& l, const std::optional<std::string>& name) {
-                const reflect::TypeInfo* found = name ? registry.Find(*name) : nullptr;
-                if (name && !found) throw std::invalid_argument("no type named '" + *name + "'");
-                l.itemRender = found;
-            })
+        .Field("minBarSize", &CList::minBarSize);
+    // Copies keep the render type.
+    TypeNameProperty(type, registry, "itemRender", &CList::itemRender)
         .Serialized()
         .Field("voiceID", &CList::voiceID)
         .Property("RenderTemplatePath", &CList::RenderTemplatePath, &CList::SetRenderTemplatePath)

@@ -8,6 +8,7 @@
 
 #include "engine/reflect/Registry.h"
 #include "engine/testing/UiDriver.h"
+#include "engine/ui/Scrollbar.h"
 #include "ui/Base/UiScriptTypes.h"
 #include "ui/Base/VeskUIAgent.h"
 #include "ui/Core/CList.h"
@@ -351,6 +352,22 @@ TEST_F(Lists, GotoIndexAndMoveStepScrollToTheItemAndDraw) {
     list->AppendData(ScriptValue::From(20), true, true);
     h.Step(1.0f / 60, 30);
     EXPECT_EQ(content->AnchoredPosition(), Vector2(0, 1700));
+    ExpectWindowDrawn();
+}
+
+TEST_F(Lists, ASizeChangeRedrawsForTheNewShownCountAndBarHandlesKeepTheirLeastSize) {
+    Column(1000);
+    auto* bar = Add<engine::Scrollbar>(MakeRect("Bar", list->SelfTransform(), {20, 400}));
+    list->SetVerticalScrollbar(bar);
+    ScrollTo({0, 300});
+    EXPECT_FLOAT_EQ(bar->Size(), 0.08f) << "400 of 100,000 raised to the least size";
+
+    // The mask follows the view, so six rows fit.
+    list->mask->GetRectTransform()->SetSizeDelta({300, 600});
+    list->SetHeight(600);
+    EXPECT_EQ(list->MaxShowNum(), 6);
+    h.Step();
+    EXPECT_EQ(list->DrawingRenders().size(), 7u);
     ExpectWindowDrawn();
 }
 
