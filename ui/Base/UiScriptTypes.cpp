@@ -23,6 +23,7 @@
 #include "ui/Core/ContainerScriptTypes.h"
 #include "ui/Core/EventScriptTypes.h"
 #include "ui/Core/FontScriptTypes.h"
+#include "ui/Core/ListScriptTypes.h"
 #include "ui/Core/RenderScriptTypes.h"
 #include "ui/Core/SpriteScriptTypes.h"
 #include "ui/Util/MathUtil.h"
@@ -224,6 +225,7 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterContainerScriptTypes(registry);
     RegisterRenderScriptTypes(registry);
     RegisterFontScriptTypes(registry);
+    RegisterListScriptTypes(registry);
 }
 
 }  // namespace Qy
