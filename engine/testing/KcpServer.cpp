@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -12,6 +11,7 @@
 #include "engine/core/ThreadTimer.h"
 #include "engine/socket/Kcp.h"
 #include "engine/socket/UdpSocket.h"
+#include "engine/testing/ChangeSignal.h"
 
 namespace engine::testing {
 
@@ -110,7 +110,7 @@ struct KcpServer::State {
             c = it->second.get();
             if (key != c->key) {
                 ++wrongKeys;
-                Changed();
+                changed.Notify();
                 return;
             }
         }
@@ -119,7 +119,7 @@ struct KcpServer::State {
         if (c->kcp->Input(segments) < 0) return;
         Serve(*c);
         c->kcp->Flush(now);
-        Changed();
+        changed.Notify();
     }
 
     void Receive() {
@@ -145,17 +145,8 @@ struct KcpServer::State {
         }
     }
 
-    // Wakes the waiters; under mutex or not.
-    void Changed() {
-        {
-            std::lock_guard lock(waitMutex);
-            ++version;
-        }
-        waitChanged.notify_all();
-    }
-
     const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    mutable std::mutex mutex;  // everything below but the wait's fields
+    mutable std::mutex mutex;  // everything below but the change signal
     std::map<UdpEndpoint, std::unique_ptr<Connection>> connections;
     std::vector<Connection*> order;
     std::vector<std::vector<uint8_t>> firstDatagrams;
@@ -168,9 +159,7 @@ struct KcpServer::State {
     size_t handshakes = 0, established = 0, messages = 0, heartbeats = 0, echoes = 0, wrongKeys = 0;
     uint16_t port = 0;
 
-    std::mutex waitMutex;
-    std::condition_variable waitChanged;
-    uint64_t version = 0;
+    ChangeSignal changed;
 
     UdpSocket socket{UdpFamily::V4};
     ThreadTimer timer{kTick, [this] { Tick(); }};
@@ -274,20 +263,7 @@ std::vector<std::vector<uint8_t>> KcpServer::FirstDatagrams() const {
 }
 
 bool KcpServer::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds cap) {
-    const auto deadline = std::chrono::steady_clock::now() + cap;
-    for (;;) {
-        uint64_t seen;
-        {
-            std::lock_guard lock(_state->waitMutex);
-            seen = _state->version;
-        }
-        if (condition()) return true;
-        std::unique_lock lock(_state->waitMutex);
-        if (!_state->waitChanged.wait_until(lock, deadline, [&] { return _state->version != seen; })) {
-            lock.unlock();
-            return condition();
-        }
-    }
+    return _state->changed.WaitUntil(condition, cap);
 }
 
 }  // namespace engine::testing

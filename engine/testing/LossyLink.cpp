@@ -152,6 +152,7 @@ void LossyUdpRelay::Receive(LinkEnd from) {
             DeliverDue(now);
         }
         _wake.notify_all();
+        _changed.Notify();
         Receive(from);
     };
     if (from == LinkEnd::A) {
@@ -164,13 +165,15 @@ void LossyUdpRelay::Receive(LinkEnd from) {
 }
 
 void LossyUdpRelay::DeliverDue(uint64_t now) {
-    _link.DeliverDue(now, [this](LinkEnd to, std::span<const uint8_t> datagram) {
+    if (_link.DeliverDue(now, [this](LinkEnd to, std::span<const uint8_t> datagram) {
         if (to == LinkEnd::B) {
             _back.Send(datagram);
         } else if (_client) {
             _front.SendTo(datagram, *_client);
         }
-    });
+    })) {
+        _changed.Notify();
+    }
 }
 
 void LossyUdpRelay::Run() {

@@ -14,6 +14,7 @@
 
 #include "engine/socket/Kcp.h"
 #include "engine/socket/UdpSocket.h"
+#include "engine/testing/ChangeSignal.h"
 
 namespace engine::testing {
 
@@ -142,6 +143,11 @@ public:
     uint16_t Port() const { return _port; }
     // What the link did to the datagrams from one end.
     LinkStats Stats(LinkEnd from) const;
+    // Blocks until the condition holds, checking it each time a datagram arrives or is passed on;
+    // false after the cap. The condition may call Stats.
+    bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds cap = kWallClockCap) {
+        return _changed.WaitUntil(condition, cap);
+    }
     // Closes both sockets and ends the relay's thread; datagrams in flight are dropped. Safe twice.
     void Stop();
 
@@ -155,6 +161,7 @@ private:
     const std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
     mutable std::mutex _mutex;  // the link, the client's address and _stopping
     std::condition_variable _wake;
+    ChangeSignal _changed;
     LossyLink _link;
     std::optional<UdpEndpoint> _client;
     bool _stopping = false;
