@@ -123,11 +123,13 @@ struct KcpServer::State {
     }
 
     void Receive() {
-        socket.ReceiveFromAsync(receiveBuffer, [this](UdpSocket&, size_t n, SocketError error, const UdpEndpoint& from) {
-            if (error == SocketError::OperationAborted || error == SocketError::Shutdown) return;
-            if (error == SocketError::Success) Received(n, from);
-            Receive();
-        });
+        socket.ReceiveFromAsync(receiveBuffer,
+                                [this](UdpSocket&, size_t n, SocketError error, const UdpEndpoint& from) {
+                                    if (error == SocketError::OperationAborted || error == SocketError::Shutdown)
+                                        return;
+                                    if (error == SocketError::Success) Received(n, from);
+                                    Receive();
+                                });
     }
 
     void Tick() {

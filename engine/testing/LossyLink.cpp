@@ -156,9 +156,8 @@ void LossyUdpRelay::Receive(LinkEnd from) {
         Receive(from);
     };
     if (from == LinkEnd::A) {
-        _front.ReceiveFromAsync(_fromClient, [received](UdpSocket&, size_t n, SocketError e, const UdpEndpoint& f) {
-            received(n, e, &f);
-        });
+        _front.ReceiveFromAsync(
+            _fromClient, [received](UdpSocket&, size_t n, SocketError e, const UdpEndpoint& f) { received(n, e, &f); });
     } else {
         _back.ReceiveAsync(_fromServer, [received](UdpSocket&, size_t n, SocketError e) { received(n, e, nullptr); });
     }
@@ -166,12 +165,12 @@ void LossyUdpRelay::Receive(LinkEnd from) {
 
 void LossyUdpRelay::DeliverDue(uint64_t now) {
     if (_link.DeliverDue(now, [this](LinkEnd to, std::span<const uint8_t> datagram) {
-        if (to == LinkEnd::B) {
-            _back.Send(datagram);
-        } else if (_client) {
-            _front.SendTo(datagram, *_client);
-        }
-    })) {
+            if (to == LinkEnd::B) {
+                _back.Send(datagram);
+            } else if (_client) {
+                _front.SendTo(datagram, *_client);
+            }
+        })) {
         _changed.Notify();
     }
 }

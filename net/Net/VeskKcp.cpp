@@ -121,8 +121,7 @@ void HandOn(Received message) {
         try {
             byteArray->UncompressAtMost(VeskKcp::kMaxInflatedBytes);
         } catch (const std::exception& e) {
-            LoopManager::RunOnMainThread(
-                [line = std::string("协议解压失败") + e.what()] { GLog::Error(line, true); });
+            LoopManager::RunOnMainThread([line = std::string("协议解压失败") + e.what()] { GLog::Error(line, true); });
             return;
         }
     }

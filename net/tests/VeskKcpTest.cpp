@@ -73,7 +73,9 @@ protected:
     }
 
     // Waits until the scripts have n messages.
-    bool Messages(size_t n) { return Pump([&] { return messages.size() >= n; }); }
+    bool Messages(size_t n) {
+        return Pump([&] { return messages.size() >= n; });
+    }
 
     uint64_t MessagesSent() { return VeskKcp::Counters().messagesSent; }
     float Realtime() { return h.GetEngine().RealtimeSinceStartup(); }
@@ -283,10 +285,11 @@ TEST_F(VeskKcpTest, ARefusedDatagramWithTheKeyReportsConnectFail) {
     Bytes buffer(2048);
     std::mutex mutex;
     std::optional<engine::UdpEndpoint> client;
-    peer.ReceiveFromAsync(buffer, [&](engine::UdpSocket&, size_t, engine::SocketError, const engine::UdpEndpoint& from) {
-        std::lock_guard lock(mutex);
-        client = from;
-    });
+    peer.ReceiveFromAsync(buffer,
+                          [&](engine::UdpSocket&, size_t, engine::SocketError, const engine::UdpEndpoint& from) {
+                              std::lock_guard lock(mutex);
+                              client = from;
+                          });
     VeskKcp::Connect("127.0.0.1", peer.LocalPort(), kConv, kKey);
     ASSERT_TRUE(Pump([&] {
         std::lock_guard lock(mutex);

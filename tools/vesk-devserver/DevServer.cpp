@@ -58,7 +58,8 @@ DevServer::DevServer(DevServerOptions options)
             engine::testing::WsServerOptions{.tls = _options.gameTls, .port = _options.gamePort});
     }
     if (_options.kcpPort >= 0) {
-        _kcp = std::make_unique<engine::testing::KcpServer>(engine::testing::KcpServerOptions{.port = _options.kcpPort});
+        _kcp =
+            std::make_unique<engine::testing::KcpServer>(engine::testing::KcpServerOptions{.port = _options.kcpPort});
     }
     Rescan();
     // The report endpoint takes every loss-code and activation report; the request log keeps them.

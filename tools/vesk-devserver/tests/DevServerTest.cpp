@@ -6,9 +6,9 @@
 
 #include <csignal>
 #include <cstdio>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -216,8 +216,8 @@ TEST_F(DevServerTest, RunsAsACommandUntilTerminated) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {DEVSERVER_PATH, "--root",      Root().string(), "--port",      "0",
-                                     "--router",     Router().string(), "--wrong-md5", "app.apk", "--kcp-port", "0"};
+    std::vector<std::string> args = {DEVSERVER_PATH,    "--root",      Root().string(), "--port",     "0", "--router",
+                                     Router().string(), "--wrong-md5", "app.apk",       "--kcp-port", "0"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
