@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <ctime>
 #include <functional>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "foundation/Comlib/GLog.h"
 #include "foundation/Comlib/LoopManager.h"
+#include "net/Net/VeskTcp.h"
 
 namespace vesk::bench {
 
@@ -64,6 +66,22 @@ public:
     bool connected = false;
     size_t echoes = 0;
     std::function<void()> onEcho;
+};
+
+// A client run with the WebSocket transport open on the echo server at the port.
+class TcpRun : public ClientRun {
+public:
+    explicit TcpRun(int port) {
+        Qy::VeskTcp::InitFuncs(
+            [this](const Qy::VeskTcp::ByteArrayPtr&) { Echoed(); },
+            [this](Qy::NetStatus status) { connected = connected || status == Qy::NetStatus::Connected; });
+        Qy::VeskTcp::Connect("127.0.0.1", port, std::nullopt);
+        AwaitConnection(nullptr);
+    }
+    ~TcpRun() {
+        Qy::VeskTcp::Close();
+        Qy::VeskTcp::InitFuncs(nullptr, nullptr);
+    }
 };
 
 }  // namespace vesk::bench

@@ -259,22 +259,8 @@ void BM_KcpEchoStream64(benchmark::State& state) {
         state, run, [&] { VeskKcp::Send(0, message); }, AwaitEchoFrom(server, server.EchoCount(), run), KcpLost);
 }
 
-class TcpRun : public vesk::bench::ClientRun {
-public:
-    TcpRun() {
-        VeskTcp::InitFuncs([this](const VeskTcp::ByteArrayPtr&) { Echoed(); },
-                           [this](NetStatus status) { connected = connected || status == NetStatus::Connected; });
-        VeskTcp::Connect("127.0.0.1", g_wsServer->Port(), std::nullopt);
-        AwaitConnection(nullptr);
-    }
-    ~TcpRun() {
-        VeskTcp::Close();
-        VeskTcp::InitFuncs(nullptr, nullptr);
-    }
-};
-
 void BM_TcpEchoStream64(benchmark::State& state) {
-    TcpRun run;
+    vesk::bench::TcpRun run(g_wsServer->Port());
     if (!run.connected) return state.SkipWithError("no connection");
     const std::shared_ptr<engine::WebSocket> socket = VeskTcp::webSocket;
     const std::vector<uint8_t> message(kSmall, 0x5A);

@@ -34,21 +34,6 @@ constexpr double kMiB = 1024.0 * 1024.0;
 
 engine::testing::WsServer* g_server = nullptr;
 
-// A client run with the transport open on the echo server.
-class TcpRun : public vesk::bench::ClientRun {
-public:
-    TcpRun() {
-        VeskTcp::InitFuncs([this](const VeskTcp::ByteArrayPtr&) { Echoed(); },
-                           [this](NetStatus status) { connected = connected || status == NetStatus::Connected; });
-        VeskTcp::Connect("127.0.0.1", g_server->Port(), std::nullopt);
-        AwaitConnection(nullptr);
-    }
-    ~TcpRun() {
-        VeskTcp::Close();
-        VeskTcp::InitFuncs(nullptr, nullptr);
-    }
-};
-
 // The figures every round-trip benchmark reports: process CPU time and frames per round trip.
 void CountRoundTrips(benchmark::State& state, double cpuMicros, size_t frames, size_t size) {
     const auto trips = static_cast<double>(state.iterations());
@@ -67,7 +52,7 @@ void CountRoundTrips(benchmark::State& state, double cpuMicros, size_t frames, s
 // Unthrottled, the loop sleeps on the socket between frames instead of spinning them, so it does
 // not take the CPU from the server's thread; the frames themselves never wait.
 void RoundTrips(benchmark::State& state, size_t size, double fps) {
-    TcpRun run;
+    vesk::bench::TcpRun run(g_server->Port());
     if (!run.connected) return state.SkipWithError("no connection");
     const std::shared_ptr<engine::WebSocket> socket = VeskTcp::webSocket;
     const std::vector<uint8_t> message(size, 0x5A);

@@ -56,7 +56,19 @@ struct UdpSocket::Impl : std::enable_shared_from_this<Impl> {
         return SocketError::Success;
     }
 
-    // Starts the socket's thread with the first receive; under mutex.
+    // Starts one receive with start(), the socket's thread with the first.
+    template <class Start>
+    SocketError Receive(const Start& start) {
+        std::lock_guard lock(mutex);
+        if (closed) return SocketError::Shutdown;
+        if (receiving) return SocketError::AlreadyInProgress;
+        StartThread();
+        receiving = true;
+        start();
+        return SocketError::Success;
+    }
+
+    // Under mutex.
     void StartThread() {
         if (thread.joinable()) return;
         thread = std::thread([impl = shared_from_this()] {
@@ -179,33 +191,26 @@ SocketError UdpSocket::SendTo(std::span<const uint8_t> datagram, const UdpEndpoi
 }
 
 SocketError UdpSocket::ReceiveAsync(std::span<uint8_t> buffer, ReceiveHandler handler) {
-    std::lock_guard lock(_impl->mutex);
-    if (_impl->closed) return SocketError::Shutdown;
-    if (_impl->receiving) return SocketError::AlreadyInProgress;
-    _impl->StartThread();
-    _impl->receiving = true;
-    _impl->socket.async_receive(net::buffer(buffer.data(), buffer.size()),
-                                [impl = _impl, handler = std::move(handler)](const error_code& ec, size_t bytes) {
-                                    impl->Completed([&](UdpSocket& socket) { handler(socket, bytes, ErrorOf(ec)); });
-                                });
-    return SocketError::Success;
+    return _impl->Receive([&] {
+        _impl->socket.async_receive(
+            net::buffer(buffer.data(), buffer.size()),
+            [impl = _impl, handler = std::move(handler)](const error_code& ec, size_t bytes) {
+                impl->Completed([&](UdpSocket& socket) { handler(socket, bytes, ErrorOf(ec)); });
+            });
+    });
 }
 
 SocketError UdpSocket::ReceiveFromAsync(std::span<uint8_t> buffer, ReceiveFromHandler handler) {
-    std::lock_guard lock(_impl->mutex);
-    if (_impl->closed) return SocketError::Shutdown;
-    if (_impl->receiving) return SocketError::AlreadyInProgress;
-    _impl->StartThread();
-    _impl->receiving = true;
-    _impl->socket.async_receive_from(
-        net::buffer(buffer.data(), buffer.size()), _impl->sender,
-        [impl = _impl, handler = std::move(handler)](const error_code& ec, size_t bytes) {
-            // Read before the handler runs: it may start the next receive, which refills the sender.
-            UdpEndpoint from;
-            if (!ec) from = UdpEndpoint{impl->sender.address().to_string(), impl->sender.port()};
-            impl->Completed([&](UdpSocket& socket) { handler(socket, bytes, ErrorOf(ec), from); });
-        });
-    return SocketError::Success;
+    return _impl->Receive([&] {
+        _impl->socket.async_receive_from(
+            net::buffer(buffer.data(), buffer.size()), _impl->sender,
+            [impl = _impl, handler = std::move(handler)](const error_code& ec, size_t bytes) {
+                // Read before the handler runs: it may start the next receive, which refills the sender.
+                UdpEndpoint from;
+                if (!ec) from = UdpEndpoint{impl->sender.address().to_string(), impl->sender.port()};
+                impl->Completed([&](UdpSocket& socket) { handler(socket, bytes, ErrorOf(ec), from); });
+            });
+    });
 }
 
 void UdpSocket::Close() {

@@ -138,6 +138,12 @@ struct KcpServer::State {
         for (Connection* c : order) c->kcp->Update(now);
     }
 
+    template <class Get>
+    auto Read(const Get& get) const {
+        std::lock_guard lock(mutex);
+        return get(*this);
+    }
+
     void PushAll(std::span<const uint8_t> message) {
         std::lock_guard lock(mutex);
         const uint32_t now = Clock();
@@ -225,43 +231,28 @@ void KcpServer::PushZlib(std::span<const uint8_t> body) {
 void KcpServer::CloseSocket() { _state->socket.Close(); }
 
 size_t KcpServer::ConnectionCount() const {
-    std::lock_guard lock(_state->mutex);
-    return _state->connections.size();
+    return _state->Read([](const State& s) { return s.connections.size(); });
 }
-
 size_t KcpServer::HandshakeCount() const {
-    std::lock_guard lock(_state->mutex);
-    return _state->handshakes;
+    return _state->Read([](const State& s) { return s.handshakes; });
 }
-
 size_t KcpServer::EstablishedCount() const {
-    std::lock_guard lock(_state->mutex);
-    return _state->established;
+    return _state->Read([](const State& s) { return s.established; });
 }
-
 size_t KcpServer::MessageCount() const {
-    std::lock_guard lock(_state->mutex);
-    return _state->messages;
+    return _state->Read([](const State& s) { return s.messages; });
 }
-
 size_t KcpServer::HeartbeatCount() const {
-    std::lock_guard lock(_state->mutex);
-    return _state->heartbeats;
+    return _state->Read([](const State& s) { return s.heartbeats; });
 }
-
 size_t KcpServer::EchoCount() const {
-    std::lock_guard lock(_state->mutex);
-    return _state->echoes;
+    return _state->Read([](const State& s) { return s.echoes; });
 }
-
 size_t KcpServer::WrongKeyCount() const {
-    std::lock_guard lock(_state->mutex);
-    return _state->wrongKeys;
+    return _state->Read([](const State& s) { return s.wrongKeys; });
 }
-
 std::vector<std::vector<uint8_t>> KcpServer::FirstDatagrams() const {
-    std::lock_guard lock(_state->mutex);
-    return _state->firstDatagrams;
+    return _state->Read([](const State& s) { return s.firstDatagrams; });
 }
 
 bool KcpServer::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds cap) {
