@@ -144,37 +144,6 @@ std::shared_ptr<ByteArray> Message(size_t size) {
     return message;
 }
 
-// (a)'s loop. Ping-pong as the scripts play it: the next message goes once the last one's echo reached the read
-// callback. wait() blocks until the echo is near (the socket readable, the server's echo sent) so
-// frames are not spun meanwhile; each iteration's wall time is a sample. Reports process CPU time,
-// frames, and the mean and 99th percentile of the round trips.
-void PingPong(benchmark::State& state, vesk::bench::ClientRun& run, const std::function<void()>& send,
-              const std::function<void(size_t echoes)>& wait, const std::function<bool()>& lost) {
-    std::vector<double> samples;
-    samples.reserve(static_cast<size_t>(state.max_iterations));
-    size_t frames = 0;
-    const double cpuStart = vesk::bench::ProcessCpuMicros();
-    for (auto _ : state) {
-        const auto start = SteadyClock::now();
-        const size_t want = run.echoes + 1;
-        send();
-        while (run.echoes < want) {
-            wait(want);
-            run.h.Step(0.0f);
-            ++frames;
-            if (lost()) return state.SkipWithError("connection lost");
-        }
-        samples.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
-    }
-    const double cpu = vesk::bench::ProcessCpuMicros() - cpuStart;
-    const auto trips = static_cast<double>(state.iterations());
-    state.counters["cpu_us_per_rt"] = cpu / trips;
-    state.counters["frames_per_rt"] = static_cast<double>(frames) / trips;
-    std::sort(samples.begin(), samples.end());
-    state.counters["mean_ms"] = std::accumulate(samples.begin(), samples.end(), 0.0) / trips;
-    state.counters["p99_ms"] = samples[std::min(samples.size() - 1, static_cast<size_t>(0.99 * trips))];
-}
-
 // The KCP client's wait: the server's echo first, then the client's own threads, in short naps.
 std::function<void(size_t)> AwaitEchoFrom(KcpServer& server, size_t echoedBefore, vesk::bench::ClientRun& run) {
     return [&server, echoedBefore, &run](size_t want) {
@@ -185,17 +154,6 @@ std::function<void(size_t)> AwaitEchoFrom(KcpServer& server, size_t echoedBefore
 }
 
 bool KcpLost() { return !VeskKcp::IsConnected(); }
-
-// (a) 64-byte round trips through the relay, the argument the loss each way in percent.
-void BM_KcpRoundTrip64_Relay(benchmark::State& state) {
-    KcpServer server;
-    LossyUdpRelay relay(server.Port(), 11, Loss(state.range(0)), Loss(state.range(0)));
-    KcpRun run(relay.Port());
-    if (!run.connected) return state.SkipWithError("no connection");
-    const auto message = Message(kSmall);
-    PingPong(
-        state, run, [&] { VeskKcp::Send(0, message); }, AwaitEchoFrom(server, server.EchoCount(), run), KcpLost);
-}
 
 // (b) 1 KiB messages one way, all queued at once, until the server has them all.
 void BM_KcpOneWay1KiB_Relay(benchmark::State& state) {
@@ -219,20 +177,24 @@ void BM_KcpOneWay1KiB_Relay(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kOneWayMessages * static_cast<int64_t>(kKiB));
 }
 
-// Echoes of a stream kept kInFlight messages deep: each echo that reaches the read callback sends the
-// next. One iteration is one echo; wait() blocks until the next is near. Reports process CPU per echo.
-constexpr size_t kInFlight = 16;
-
-void Stream(benchmark::State& state, vesk::bench::ClientRun& run, const std::function<void()>& send,
+// Echoes as the scripts would play them, inFlight messages deep: each echo that reaches the read
+// callback sends the next (one deep, that is ping-pong). One iteration is one echo; wait() blocks
+// until the next is near (the socket readable, the server's echo sent), so frames are not spun
+// meanwhile. Reports process CPU and frames per echo, and the mean and 99th percentile of the
+// iterations' wall times: one deep, the round trips.
+void Echoes(benchmark::State& state, vesk::bench::ClientRun& run, size_t inFlight, const std::function<void()>& send,
             const std::function<void(size_t echoes)>& wait, const std::function<bool()>& lost) {
     bool playing = true;
     run.onEcho = [&] {
         if (playing) send();
     };
-    for (size_t i = 0; i < kInFlight; ++i) send();
+    std::vector<double> samples;
+    samples.reserve(static_cast<size_t>(state.max_iterations));
     size_t frames = 0;
-    size_t target = run.echoes;  // echoes arrive in batches: an iteration takes one of them
+    size_t target = run.echoes;  // echoes may arrive in batches: an iteration takes one of them
+    for (size_t i = 0; i < inFlight; ++i) send();
     const double cpuStart = vesk::bench::ProcessCpuMicros();
+    auto last = SteadyClock::now();
     for (auto _ : state) {
         ++target;
         while (run.echoes < target) {
@@ -241,32 +203,49 @@ void Stream(benchmark::State& state, vesk::bench::ClientRun& run, const std::fun
             ++frames;
             if (lost()) return state.SkipWithError("connection lost");
         }
+        const auto now = SteadyClock::now();
+        samples.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
     }
     const double cpu = vesk::bench::ProcessCpuMicros() - cpuStart;
     playing = false;
     const auto echoes = static_cast<double>(state.iterations());
     state.counters["cpu_us_per_echo"] = cpu / echoes;
     state.counters["frames_per_echo"] = static_cast<double>(frames) / echoes;
+    std::sort(samples.begin(), samples.end());
+    state.counters["mean_ms"] = std::accumulate(samples.begin(), samples.end(), 0.0) / echoes;
+    state.counters["p99_ms"] = samples[std::min(samples.size() - 1, static_cast<size_t>(0.99 * echoes))];
 }
 
-// (c) Process CPU per echoed 64-byte message, straight to the server, and VeskTcp's beside it.
-void BM_KcpEchoStream64(benchmark::State& state) {
+constexpr size_t kInFlight = 16;
+
+// A client on the KCP server, straight or through the relay, echoing 64-byte messages.
+void KcpEchoes(benchmark::State& state, std::optional<int64_t> relayLoss, size_t inFlight) {
     KcpServer server;
-    KcpRun run(server.Port());
+    std::optional<LossyUdpRelay> relay;
+    if (relayLoss) relay.emplace(server.Port(), 11, Loss(*relayLoss), Loss(*relayLoss));
+    KcpRun run(relay ? relay->Port() : server.Port());
     if (!run.connected) return state.SkipWithError("no connection");
     const auto message = Message(kSmall);
-    Stream(
-        state, run, [&] { VeskKcp::Send(0, message); }, AwaitEchoFrom(server, server.EchoCount(), run), KcpLost);
+    Echoes(
+        state, run, inFlight, [&] { VeskKcp::Send(0, message); }, AwaitEchoFrom(server, server.EchoCount(), run),
+        KcpLost);
 }
+
+// (a) 64-byte round trips through the relay, the argument the loss each way in percent.
+void BM_KcpRoundTrip64_Relay(benchmark::State& state) { KcpEchoes(state, state.range(0), 1); }
+
+// (c) Process CPU per echoed 64-byte message, straight to the server, and VeskTcp's beside it.
+void BM_KcpEchoStream64(benchmark::State& state) { KcpEchoes(state, std::nullopt, kInFlight); }
 
 void BM_TcpEchoStream64(benchmark::State& state) {
     vesk::bench::TcpRun run(g_wsServer->Port());
     if (!run.connected) return state.SkipWithError("no connection");
     const std::shared_ptr<engine::WebSocket> socket = VeskTcp::webSocket;
     const std::vector<uint8_t> message(kSmall, 0x5A);
-    Stream(
-        state, run, [&] { VeskTcp::Send(message); }, [&](size_t) { socket->WaitForIo(std::chrono::milliseconds(5)); },
-        [] { return !VeskTcp::IsConnected(); });
+    Echoes(
+        state, run, kInFlight, [&] { VeskTcp::Send(message); },
+        [&](size_t) { socket->WaitForIo(std::chrono::milliseconds(5)); }, [] { return !VeskTcp::IsConnected(); });
 }
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
