@@ -1,9 +1,15 @@
 #include "net/SendLose/NetReporter.h"
 
 #include <exception>
-#include <regex>
 #include <string_view>
 #include <utility>
+
+// g++ 12 sees uninitialized state in <regex>'s automaton under the sanitizers' optimisation; it is
+// a known false positive of the library's own code.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <regex>
+#pragma GCC diagnostic pop
 
 #include "boot/Util/SystemConfig.h"
 #include "engine/core/Application.h"
