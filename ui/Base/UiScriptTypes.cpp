@@ -22,6 +22,7 @@
 #include "ui/Core/CButtonEffect.h"
 #include "ui/Core/ContainerScriptTypes.h"
 #include "ui/Core/EventScriptTypes.h"
+#include "ui/Core/GridCarouselScriptTypes.h"
 #include "ui/Core/RenderScriptTypes.h"
 #include "ui/Core/SpriteScriptTypes.h"
 #include "ui/Util/MathUtil.h"
@@ -222,6 +223,7 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterEventScriptTypes(registry);
     RegisterContainerScriptTypes(registry);
     RegisterRenderScriptTypes(registry);
+    RegisterGridCarouselScriptTypes(registry);
 }
 
 }  // namespace Qy
