@@ -86,7 +86,7 @@ void VDraggableList::OnInitView(int32_t columnCount, bool multiple) {
     if (listTotalRender <= 0) return;
     _creating = true;
     const engine::Ref<VDraggableList> self(this);
-    Qy::LoopManager::AddToFrame(Qy::LoopKey(this), [self] {
+    Qy::LoopManager::AddToFrame(_creatorKey, [self] {
         if (VDraggableList* list = self.Get()) list->CreateSome();
     });
 }
@@ -95,7 +95,7 @@ void VDraggableList::CreateSome() {
     const int32_t perFrame = std::max(1, loadCountPerFrame);
     for (int32_t made = 0; made < perFrame && nowLoadIndex < listTotalRender; ++made) CreateCell(nowLoadIndex++);
     if (nowLoadIndex < listTotalRender) return;
-    Qy::LoopManager::RemoveFromFrame(Qy::LoopKey(this));
+    Qy::LoopManager::RemoveFromFrame(_creatorKey);
     _creating = false;
     isInitFinish = true;
 }
@@ -351,7 +351,7 @@ void VDraggableList::OnCellClick(const engine::PointerEventData& eventData) {
 }
 
 void VDraggableList::RemoveBlock() {
-    if (_creating) Qy::LoopManager::RemoveFromFrame(Qy::LoopKey(this));
+    if (_creating) Qy::LoopManager::RemoveFromFrame(_creatorKey);
     _creating = false;
     for (const std::shared_ptr<BaseRender>& render : _renders) {
         if (!render) continue;
@@ -369,7 +369,7 @@ void VDraggableList::RemoveBlock() {
 void VDraggableList::OnDestroy() {
     EndJump();
     if (!_loopCheckKey.empty()) Qy::LoopManager::RemoveFromFrame(_loopCheckKey);
-    if (_creating) Qy::LoopManager::RemoveFromFrame(Qy::LoopKey(this));
+    if (_creating) Qy::LoopManager::RemoveFromFrame(_creatorKey);
     _creating = false;
     // The cells go with the content; their renders are told.
     for (const std::shared_ptr<BaseRender>& render : _renders) {

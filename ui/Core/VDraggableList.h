@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/reflect/ScriptValue.h"
 #include "engine/ui/EventData.h"
+#include "foundation/Comlib/LoopManager.h"
 #include "ui/Core/BaseRender.h"
 #include "ui/Core/CBaseRender.h"
 #include "ui/Core/CCanvas.h"
@@ -134,6 +135,8 @@ private:
     // OnInitView succeeded: there is a block to lay out.
     bool _viewReady = false;
     bool _creating = false;
+    // The creator's frame key: the list itself.
+    const Qy::LoopKey _creatorKey{this};
     // The frame key of a GoToIndex waiting for the block; empty when none waits.
     std::string _loopCheckKey;
     int32_t _restoreTimeout = 0;
