@@ -12,6 +12,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/Registry.h"
 #include "engine/reflect/ScriptValue.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Canvas.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/Comlib/LoopManager.h"
+#include "ui/Base/UiScriptTypes.h"
 #include "ui/Core/CBaseRender.h"
 #include "ui/Core/CFancyList.h"
 #include "ui/Core/CFancyRender.h"
@@ -56,6 +58,8 @@ struct GridWorld {
     std::vector<ScriptValue> data;
 
     explicit GridWorld(int rows) {
+        // Copies of the cell template take the toolkit's components from the registry.
+        Qy::RegisterUiScriptTypes(engine::reflect::Registry::Global());
         Qy::LoopManager::Dispose();
         RectTransform* view = MakeRect("Bag", MakeCanvas(), {440, 500});
         view->GetGameObject()->SetActive(false);
@@ -84,7 +88,8 @@ struct GridWorld {
         if (row + step < 0 || row + step > last) step = -step;
         row += step;
         content->SetAnchoredPosition({0, static_cast<float>(row) * (kCell + kPad) + 1});
-        list->OnValueChanged(list->NormalizedPosition());
+        // The list's share of the change: the scroll view has worked out the position already.
+        list->OnValueChanged({0, 0.5f});
     }
 };
 
@@ -138,6 +143,7 @@ struct CarouselWorld {
     Vector2 centre;
 
     CarouselWorld() {
+        Qy::RegisterUiScriptTypes(engine::reflect::Registry::Global());
         RectTransform* view = MakeRect("Fancy", MakeCanvas(), {600, 600});
         view->GetGameObject()->SetActive(false);
         RectTransform* viewport = MakeRect("Viewport", view, {600, 600});

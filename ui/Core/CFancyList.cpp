@@ -57,6 +57,7 @@ float Now() { return engine::Engine::Instance().UnscaledTime(); }
 void CFancyList::SetDataProvider(Items data) {
     _dataProvider = std::move(data);
     _siblingIndexArray.assign(_dataProvider.size(), 0);
+    ++_siblingWrites;
     Refresh();
 }
 
@@ -191,8 +192,13 @@ bool CFancyList::GrowPool(int32_t size) {
             return false;
         }
         engine::GameObject* go = engine::GameObject::Instantiate(source->GetGameObject(), parent);
-        go->SetActive(true);
         auto* cell = go->GetComponent<CFancyRender>();
+        if (!cell) {
+            engine::Console::Error("CFancyList " + GetGameObject()->Name() + ": the template's copy has no cell");
+            engine::Object::Destroy(go);
+            return false;
+        }
+        go->SetActive(true);
         if (_luaItemRender) render->BindLuaRender(_luaItemRender, _luaItemRenderOption);
         cell->IsVertical = IsVertical();
         render->SetRender(cell);
@@ -216,6 +222,7 @@ void CFancyList::UpdateCells(float firstPosition, int32_t firstIndex, bool force
     const bool shortLoop = _loop && count < poolSize;
     const bool editor = engine::Application::IsEditor();
     const std::string templateName = editor && renderTemplate ? renderTemplate->GetGameObject()->Name() : "";
+    _drawn.clear();
     for (int32_t i = 0; i < poolSize; ++i) {
         const int32_t c = firstIndex + i;
         const int32_t k = CircularIndex(c, poolSize);
@@ -253,25 +260,59 @@ void CFancyList::UpdateCells(float firstPosition, int32_t firstIndex, bool force
             const int32_t s = _selectIndex;
             if (count > 0 && s >= 0) {
                 const int32_t slot = dataIndex < s ? s - dataIndex - 1 : count - 1 - dataIndex + s;
-                if (slot >= 0 && slot < count) _siblingIndexArray[static_cast<size_t>(slot)] = dataIndex;
+                if (slot >= 0 && slot < count) {
+                    _siblingIndexArray[static_cast<size_t>(slot)] = dataIndex;
+                    ++_siblingWrites;
+                }
             }
         }
         cell->SetSelect(cell->Index == _selectIndex);
         cell->UpdatePosition(position);
+        _drawn.emplace_back(cell->Index, cell->GetTransform());
     }
-    if (count == 0 || _selectIndex < 0) return;
-    // Later siblings draw on top: each slot's item goes to the slot's place, when a cell shows it.
-    for (size_t slot = 0; slot < _siblingIndexArray.size(); ++slot) {
-        const int32_t item = _siblingIndexArray[slot];
-        for (size_t k = 0; k < _cells.size(); ++k) {
-            CFancyRender* cell = _cells[k].Get();
-            if (_shown[k] != 1 || !cell || cell->Index != item) continue;
-            engine::Transform* transform = cell->GetTransform();
-            if (transform->GetSiblingIndex() != static_cast<int32_t>(slot)) {
-                transform->SetSiblingIndex(static_cast<int32_t>(slot));
+    if (count == 0 || _selectIndex < 0 || _drawn.empty()) return;
+    engine::Transform* parent = _drawn.front().second->Parent();
+    if (parent) ApplySiblingOrder(*parent);
+}
+
+void CFancyList::ApplySiblingOrder(engine::Transform& parent) {
+    // Later siblings draw on top: slot by slot, the cell showing the slot's item moves to the slot's
+    // place (past the last child is the last).
+    // The moves follow from the slots and the cells shown; with neither changed they are last
+    // frame's.
+    if (_siblingWrites != _movesSiblingWrites || _drawn != _movesDrawn) {
+        _movesSiblingWrites = _siblingWrites;
+        _movesDrawn = _drawn;
+        _siblingMoves.clear();
+        for (size_t slot = 0; slot < _siblingIndexArray.size(); ++slot) {
+            const int32_t item = _siblingIndexArray[slot];
+            for (const auto& [index, transform] : _drawn) {
+                if (index != item) continue;
+                _siblingMoves.emplace_back(slot, transform);
+                break;
             }
-            break;
         }
+    }
+    // The moves run on a copy, and only a changed order reaches the children; the same moves over
+    // the same order give the same order as last time without running again.
+    const std::vector<engine::Transform*>& children = parent.Children();
+    if (_siblingMoves != _lastSiblingMoves || children != _lastSiblingInput) {
+        _lastSiblingMoves = _siblingMoves;
+        _lastSiblingInput = children;
+        std::vector<engine::Transform*>& order = _lastSiblingOutput;
+        order = children;
+        for (const auto& [slot, transform] : _siblingMoves) {
+            const auto at = std::find(order.begin(), order.end(), transform);
+            if (at == order.end()) continue;
+            order.erase(at);
+            const size_t place = std::min(slot, order.size());
+            order.insert(order.begin() + static_cast<std::ptrdiff_t>(place), transform);
+        }
+    }
+    if (_lastSiblingOutput == children) return;
+    const std::vector<engine::Transform*> order = _lastSiblingOutput;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i]->GetSiblingIndex() != static_cast<int32_t>(i)) order[i]->SetSiblingIndex(static_cast<int32_t>(i));
     }
 }
 
@@ -448,9 +489,8 @@ void CFancyList::Update() {
     const float offset = CalculateOffset(_currentPosition);
     const auto last = static_cast<float>(count - 1);
     if (_autoScrollState.Enable && _autoScrollState.Elastic) {
-        const float position =
-            Mathf::SmoothDamp(_currentPosition, _currentPosition + offset, _velocity, elasticity,
-                              std::numeric_limits<float>::infinity(), dt);
+        const float position = Mathf::SmoothDamp(_currentPosition, _currentPosition + offset, _velocity, elasticity,
+                                                 std::numeric_limits<float>::infinity(), dt);
         if (std::fabs(_velocity) < kElasticRest) {
             _velocity = 0;
             ScrollTo(Mathf::Clamp(Mathf::Round(position), 0.0f, last), 0);
@@ -467,8 +507,7 @@ void CFancyList::Update() {
         } else {
             UpdatePosition(position, true);
         }
-    } else if (!_dragging && !_scrolling &&
-               (!Mathf::Approximately(offset, 0) || !Mathf::Approximately(_velocity, 0))) {
+    } else if (!_dragging && !_scrolling && (!Mathf::Approximately(offset, 0) || !Mathf::Approximately(_velocity, 0))) {
         float position = _currentPosition;
         if (movementType == MovementType::Elastic && offset != 0) {
             ElasticScroll(Mathf::Clamp(Mathf::RoundToInt(position), 0, count - 1));
@@ -506,8 +545,8 @@ void CFancyList::Update() {
 
 bool CFancyList::PointerInViewport(const engine::PointerEventData& eventData, Vector2& local) const {
     const engine::RectTransform* view = viewport.Get();
-    return view && engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position,
-                                                                                     eventData.PressEventCamera(), local);
+    return view && engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                       *view, eventData.position, eventData.PressEventCamera(), local);
 }
 
 void CFancyList::PlayVoice() const {
@@ -546,8 +585,7 @@ void CFancyList::OnDrag(engine::PointerEventData& eventData) {
     if (!PointerInViewport(eventData, local)) return;
     const float size = ViewportSize();
     if (!(size > 0)) return;
-    const float delta =
-        IsVertical() ? local.y - _beginDragPointerPosition.y : -(local.x - _beginDragPointerPosition.x);
+    const float delta = IsVertical() ? local.y - _beginDragPointerPosition.y : -(local.x - _beginDragPointerPosition.x);
     float position = _scrollStartPosition + scrollSensitivity * delta / size;
     const float offset = CalculateOffset(position);
     position += offset;
@@ -577,7 +615,8 @@ void CFancyList::OnScroll(engine::PointerEventData& eventData) {
     if (!(size > 0)) return;
     const Vector2 wheel = eventData.scrollDelta;
     float delta = wheel.x;
-    const bool turnsY = IsVertical() ? std::fabs(wheel.y) >= std::fabs(wheel.x) : std::fabs(wheel.y) > std::fabs(wheel.x);
+    const bool turnsY =
+        IsVertical() ? std::fabs(wheel.y) >= std::fabs(wheel.x) : std::fabs(wheel.y) > std::fabs(wheel.x);
     if (turnsY) delta = -wheel.y;
     if (delta != 0) _scrolling = true;
     float position = _currentPosition + delta / size * scrollSensitivity;

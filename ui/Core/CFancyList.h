@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/Ease.h"
@@ -219,6 +220,7 @@ private:
     void Init() {}
     bool GrowPool(int32_t size);
     void UpdateCells(float firstPosition, int32_t firstIndex, bool forceRefresh);
+    void ApplySiblingOrder(engine::Transform& parent);
     void EndAutoScroll(float position);
     void OnCellClick(const engine::PointerEventData& eventData);
     void PlayVoice() const;
@@ -232,6 +234,14 @@ private:
     std::vector<int32_t> _siblingIndexArray;
     std::vector<std::shared_ptr<BaseRender>> _pool;
     std::vector<engine::Ref<CFancyRender>> _cells;
+    // The cells the last layout showed, by item, for the sibling order.
+    std::vector<std::pair<int32_t, engine::Transform*>> _drawn;
+    // The sibling moves of the last layout, the order they ran over and the order they gave.
+    std::vector<std::pair<size_t, engine::Transform*>> _siblingMoves, _lastSiblingMoves;
+    // Counts the writes of siblingIndexArray; the moves were made at this count over these cells.
+    uint64_t _siblingWrites = 0, _movesSiblingWrites = ~uint64_t{0};
+    std::vector<std::pair<int32_t, engine::Transform*>> _movesDrawn;
+    std::vector<engine::Transform*> _lastSiblingInput, _lastSiblingOutput;
     // Per pool slot: the list showed it last (a bound render's object stays active when hidden).
     std::vector<char> _shown;
 

@@ -14,8 +14,8 @@
 #include "ui/Core/VDraggableList.h"
 
 namespace reflect = engine::reflect;
-using engine::Ref;
 using engine::RectTransform;
+using engine::Ref;
 using ScriptTablePtr = std::shared_ptr<reflect::ScriptTable>;
 using VoidDelegate = UIDelegates::VoidDelegate;
 
@@ -24,7 +24,8 @@ struct GridCarouselScriptTypes {
     template <class T>
     static void ItemRender(reflect::TypeBuilder<T>& b, reflect::Registry& r) {
         b.Property(
-            "itemRender", [](const T& list) { return std::optional<std::string>(ItemRenderType::Name(list.itemRender)); },
+            "itemRender",
+            [](const T& list) { return std::optional<std::string>(ItemRenderType::Name(list.itemRender)); },
             [&r](T& list, const std::optional<std::string>& name) { list.itemRender = ItemRenderType::Find(r, name); });
     }
 
@@ -45,10 +46,9 @@ struct GridCarouselScriptTypes {
             .Property(
                 "LuaSelectList", [](const VDraggableList&) { return ScriptTablePtr(); },
                 [](VDraggableList& l, const ScriptTablePtr& table) { l.SetLuaSelectList(table); })
-            .Property("DataProvider", &VDraggableList::DataProvider,
-                      [](VDraggableList& l, std::vector<reflect::ScriptValue> data) {
-                          l.SetDataProvider(std::move(data));
-                      })
+            .Property(
+                "DataProvider", &VDraggableList::DataProvider,
+                [](VDraggableList& l, std::vector<reflect::ScriptValue> data) { l.SetDataProvider(std::move(data)); })
             .Property("LuaDataProvider", &VDraggableList::LuaDataProvider,
                       [](VDraggableList& l, ScriptTablePtr table) { l.SetLuaDataProvider(std::move(table)); })
             .Property("LuaItemRender", &VDraggableList::LuaItemRender,
@@ -63,8 +63,8 @@ struct GridCarouselScriptTypes {
             .Method("AddSelect", &VDraggableList::AddSelect)
             .Method("RemoveSelect", &VDraggableList::RemoveSelect)
             // From scripts the index is one-based unless the flag says otherwise.
-            .Method("GetRenderPos",
-                    [](const VDraggableList& l, int32_t index) { return Ref<RectTransform>(l.GetRenderPos(index, true)); })
+            .Method("GetRenderPos", [](const VDraggableList& l,
+                                       int32_t index) { return Ref<RectTransform>(l.GetRenderPos(index, true)); })
             .Method("GetRenderPos", [](const VDraggableList& l, int32_t index, bool fromScript) {
                 return Ref<RectTransform>(l.GetRenderPos(index, fromScript));
             });
@@ -113,7 +113,8 @@ struct GridCarouselScriptTypes {
             .Field("scrollSensitivity", &CFancyList::scrollSensitivity)
             // Eases cross as their numbers, as elsewhere in the toolkit.
             .Property(
-                "DefaultEasingFunction", [](const CFancyList& l) { return static_cast<int32_t>(l.DefaultEasingFunction); },
+                "DefaultEasingFunction",
+                [](const CFancyList& l) { return static_cast<int32_t>(l.DefaultEasingFunction); },
                 [](CFancyList& l, int32_t v) { l.DefaultEasingFunction = static_cast<engine::Ease>(v); })
             .Serialized()
             .Field("inertia", &CFancyList::inertia)
@@ -166,20 +167,22 @@ struct GridCarouselScriptTypes {
             .Method("ScrollToNext", &CFancyList::ScrollToNext)
             .Method("ScrollToLast", &CFancyList::ScrollToLast)
             .Method("ScrollToPosition", [](CFancyList& l, float position) { l.ScrollToPosition(position, nullptr); })
-            .Method("ScrollToPosition", [](CFancyList& l, float position,
-                                           VoidDelegate onComplete) { l.ScrollToPosition(position, std::move(onComplete)); })
+            .Method("ScrollToPosition",
+                    [](CFancyList& l, float position, VoidDelegate onComplete) {
+                        l.ScrollToPosition(position, std::move(onComplete));
+                    })
             .Method("ScrollToPositionOnDuration",
-                    [](CFancyList& l, float position, float time) { l.ScrollToPositionOnDuration(position, time, nullptr); })
+                    [](CFancyList& l, float position, float time) {
+                        l.ScrollToPositionOnDuration(position, time, nullptr);
+                    })
             .Method("ScrollToPositionOnDuration",
                     [](CFancyList& l, float position, float time, VoidDelegate onComplete) {
                         l.ScrollToPositionOnDuration(position, time, std::move(onComplete));
                     })
             // The ease as its number; the callback may be left out.
             .Method("ScrollTo", [](CFancyList& l, float position, float time) { l.ScrollTo(position, time); })
-            .Method("ScrollTo",
-                    [](CFancyList& l, float position, float time, int32_t ease) {
-                        l.ScrollTo(position, time, static_cast<engine::Ease>(ease));
-                    })
+            .Method("ScrollTo", [](CFancyList& l, float position, float time,
+                                   int32_t ease) { l.ScrollTo(position, time, static_cast<engine::Ease>(ease)); })
             .Method("ScrollTo",
                     [](CFancyList& l, float position, float time, int32_t ease, VoidDelegate onComplete) {
                         l.ScrollTo(position, time, static_cast<engine::Ease>(ease), std::move(onComplete));
@@ -195,7 +198,8 @@ struct GridCarouselScriptTypes {
             .Method("RemoveNextCall", &CFancyList::RemoveNextCall)
             .Method("AddLastCall", &CFancyList::AddLastCall)
             .Method("RemoveLastCall", &CFancyList::RemoveLastCall)
-            .Method("OnDrag", [](CFancyList& l, UIDelegates::PointerDelegate callback) { l.OnDrag(std::move(callback)); })
+            .Method("OnDrag",
+                    [](CFancyList& l, UIDelegates::PointerDelegate callback) { l.OnDrag(std::move(callback)); })
             .Method("RemoveDrag", &CFancyList::RemoveDrag)
             .Method("OnBeginDrag",
                     [](CFancyList& l, UIDelegates::PointerDelegate callback) { l.OnBeginDrag(std::move(callback)); })

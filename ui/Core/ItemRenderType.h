@@ -21,6 +21,7 @@ std::shared_ptr<BaseRender> Create(const engine::reflect::TypeInfo* type);
 // The registered name ("BaseRender" for none), and back: none reads as BaseRender; a name that
 // is not a registered BaseRender throws std::invalid_argument.
 std::string Name(const engine::reflect::TypeInfo* type);
-const engine::reflect::TypeInfo* Find(const engine::reflect::Registry& registry, const std::optional<std::string>& name);
+const engine::reflect::TypeInfo* Find(const engine::reflect::Registry& registry,
+                                      const std::optional<std::string>& name);
 
 }  // namespace ItemRenderType

@@ -54,7 +54,7 @@ void VDraggableList::OnInit() {
     }
 }
 
-Vector2 VDraggableList::CellSize() const {
+Vector2 VDraggableList::TemplateSize() const {
     const CBaseRender* cell = renderTemplate.Get();
     const RectTransform* rect = cell ? cell->GetRectTransform() : nullptr;
     return rect ? ::VeskUI::RectSize(*rect) : Vector2();
@@ -69,7 +69,9 @@ void VDraggableList::OnInitView(int32_t columnCount, bool multiple) {
     mutipleSelect = multiple;
     RectTransform* content = Content();
     visibleHeight = content ? ::VeskUI::RectSize(*content).y : 0;
-    const float cellHeight = CellSize().y;
+    // The grid's geometry is the template's size at set-up.
+    _cellSize = TemplateSize();
+    const float cellHeight = _cellSize.y;
     if (!renderTemplate || columns < 1 || !(cellHeight > 0)) {
         engine::Console::Error("VDraggableList " + GetGameObject()->Name() +
                                ": no cell template, no columns or a cell of no height; nothing is made");
@@ -108,9 +110,14 @@ void VDraggableList::CreateCell(int32_t position) {
         return;
     }
     engine::GameObject* go = engine::GameObject::Instantiate(source->GetGameObject());
+    auto* cell = go->GetComponent<CBaseRender>();
+    if (!cell) {
+        engine::Console::Error("VDraggableList " + GetGameObject()->Name() + ": the template's copy has no cell");
+        engine::Object::Destroy(go);
+        return;
+    }
     go->SetActive(true);
     AddChild(go, Vector2::Zero());
-    auto* cell = go->GetComponent<CBaseRender>();
     if (_luaItemRender) render->BindLuaRender(_luaItemRender, nullptr);
     render->SetRender(cell);
     const engine::Ref<VDraggableList> self(this);
@@ -125,7 +132,7 @@ void VDraggableList::CreateCell(int32_t position) {
 void VDraggableList::SetPosByIndex(BaseRender& render, int32_t column, int32_t row) {
     CBaseRender* cell = render.Render();
     if (!cell) return;
-    const Vector2 size = CellSize();
+    const Vector2 size = _cellSize;
     const auto c = static_cast<float>(column);
     const auto r = static_cast<float>(row);
     cell->GetTransform()->SetLocalPosition({(c + 0.5f) * size.x + padX * c, -padY * r - (r + 0.5f) * size.y, 0});
@@ -195,7 +202,7 @@ void VDraggableList::OnValueChanged(const Vector2& value) {
     if (!isInitFinish) return;
     const RectTransform* content = Content();
     if (!content) return;
-    const int32_t r = static_cast<int32_t>(content->AnchoredPosition().y / (CellSize().y + padY));
+    const int32_t r = static_cast<int32_t>(content->AnchoredPosition().y / (_cellSize.y + padY));
     // Every row the change passed moves, up to the guard: a jump or a fling may pass several.
     const int32_t target = std::clamp(r, 0, std::max(0, maxVerticalCount - verticalCount + 1));
     while (pTop < target) {
@@ -265,7 +272,7 @@ void VDraggableList::GoToTargetRow(int32_t row) {
     SetMovementType(MovementType::Clamped);
     isScrolling = true;
     const engine::Ref<VDraggableList> self(this);
-    const Vector2 target{0, static_cast<float>(row) * (CellSize().y + padY)};
+    const Vector2 target{0, static_cast<float>(row) * (_cellSize.y + padY)};
     engine::Tweens::AnchoredPosition(*content, target, kJumpTime)->OnComplete([self] {
         VDraggableList* list = self.Get();
         if (!list) return;

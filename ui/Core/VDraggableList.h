@@ -123,7 +123,7 @@ private:
     BaseRender* RenderAt(int32_t column, int32_t row) const;
     void RemoveBlock();
     void EndJump();
-    engine::Vector2 CellSize() const;
+    engine::Vector2 TemplateSize() const;
 
     std::vector<engine::reflect::ScriptValue> _dataProvider;
     ScriptTablePtr _luaDataProvider;
@@ -134,6 +134,7 @@ private:
     std::vector<std::shared_ptr<BaseRender>> _renders;
     // OnInitView succeeded: there is a block to lay out.
     bool _viewReady = false;
+    engine::Vector2 _cellSize;
     bool _creating = false;
     // The creator's frame key: the list itself.
     const Qy::LoopKey _creatorKey{this};

@@ -82,7 +82,9 @@ struct Carousel : uitest::UiTest {
     void PlaceCellsByPosition() {
         for (const auto& render : list->Pool()) {
             auto* cell = dynamic_cast<CFancyRender*>(render->Render());
-            cell->AddPositionChange([cell](float p) { cell->GetRectTransform()->SetAnchoredPosition({(p - 0.5f) * 600, 0}); });
+            cell->AddPositionChange([cell](float p) {
+                cell->GetRectTransform()->SetAnchoredPosition({(p - 0.5f) * 600, 0});
+            });
         }
         list->Refresh();
     }
@@ -295,7 +297,8 @@ TEST_F(Carousel, AnElasticDragPastTheEndGivesLikeARubberBandAndSpringsBack) {
     std::vector<float> drags;
     list->OnDrag([&](const engine::PointerEventData&) { drags.push_back(list->CurrentPosition()); });
     ui.Press(Centre());
-    for (const Vector2& point : engine::testing::UiDriver::Line(Centre(), Centre() - Vector2{0, 300}, 6)) ui.Move(point);
+    for (const Vector2& point : engine::testing::UiDriver::Line(Centre(), Centre() - Vector2{0, 300}, 6))
+        ui.Move(point);
     // The drag begins one step in: 250 px of a 600 px viewport past the start show
     // 1 - 1 / (over x 0.55 + 1) of an item.
     const float over = 250.0f / 600;
@@ -323,7 +326,8 @@ TEST_F(Carousel, AFlungListCarriesOnAndSnapsToAnItem) {
     list->ScrollTo(0, 0);
     sounds.clear();
     events.clear();
-    ui.Drag(engine::testing::UiDriver::Line(Centre(), Centre() + Vector2{0, 240}, 6), engine::testing::UiDriver::Pace::FramePerMove);
+    ui.Drag(engine::testing::UiDriver::Line(Centre(), Centre() + Vector2{0, 240}, 6),
+            engine::testing::UiDriver::Pace::FramePerMove);
     const float released = list->CurrentPosition();
     EXPECT_NEAR(released, 200.0f / 600, 1e-4f) << "the drag begins one step in";
     EXPECT_GT(list->Velocity(), 0.5f);
@@ -472,7 +476,8 @@ TEST_F(Carousel, TheScrollBarShowsThePositionSilentlyAndMovesTheListWhenTheUserM
     EXPECT_FLOAT_EQ(bar->Value(), 0.5f);
 
     ui.Press(Centre());
-    for (const Vector2& point : engine::testing::UiDriver::Line(Centre(), Centre() - Vector2{0, 1500}, 6)) ui.Move(point);
+    for (const Vector2& point : engine::testing::UiDriver::Line(Centre(), Centre() - Vector2{0, 1500}, 6))
+        ui.Move(point);
     EXPECT_LT(list->CurrentPosition(), 0) << "overscrolled";
     EXPECT_FLOAT_EQ(bar->Value(), 0);
     const float over = list->CurrentPosition();

@@ -159,8 +159,8 @@ TEST_F(Grid, ASetUpWithoutTemplateColumnsOrCellHeightMakesNothingAndLaterDataLay
         int columns;
         float cellHeight;
     };
-    for (const Case& c : {Case{"no template", false, 4, 100}, Case{"no columns", true, 0, 100},
-                          Case{"flat cells", true, 4, 0}}) {
+    for (const Case& c :
+         {Case{"no template", false, 4, 100}, Case{"no columns", true, 0, 100}, Case{"flat cells", true, 4, 0}}) {
         SCOPED_TRACE(c.name);
         Build(500, c.cellHeight);
         if (!c.keepTemplate) list->renderTemplate = nullptr;
@@ -198,7 +198,7 @@ TEST_F(Grid, TheTemplateIsFoundUnderTheMaskAndEachCellShowsItsIndexAndReportsItO
 
 TEST_F(Grid, EmptyEntriesShowNoDataAndTakeNoClick) {
     Build();
-    std::vector<ScriptValue> data = {ScriptValue::From("a"), ScriptValue::From("0"), ScriptValue::From(0),
+    std::vector<ScriptValue> data = {ScriptValue::From("a"),     ScriptValue::From("0"),   ScriptValue::From(0),
                                      ScriptValue::From(" -00 "), ScriptValue::From("0.5"), ScriptValue::From("b")};
     Ready(4, data);
     const struct {
@@ -227,8 +227,8 @@ TEST_F(Grid, ScrollingMovesEveryRowTheChangePassedUpToTheGuardAndBack) {
         int top;
     };
     const Case cases[] = {
-        {"into row 2", 230, 2},       {"back into row 1", 120, 1},      {"six rows at once", 660, 6},
-        {"past the guard", 9000, 19}, {"all the way back", 0, 0},        {"forward again", 1090, 10},
+        {"into row 2", 230, 2},       {"back into row 1", 120, 1}, {"six rows at once", 660, 6},
+        {"past the guard", 9000, 19}, {"all the way back", 0, 0},  {"forward again", 1090, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
