@@ -23,6 +23,7 @@
 #include "ui/Core/ContainerScriptTypes.h"
 #include "ui/Core/EventScriptTypes.h"
 #include "ui/Core/FontScriptTypes.h"
+#include "ui/Core/GridCarouselScriptTypes.h"
 #include "ui/Core/ListScriptTypes.h"
 #include "ui/Core/RenderScriptTypes.h"
 #include "ui/Core/SpriteScriptTypes.h"
@@ -226,6 +227,7 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterRenderScriptTypes(registry);
     RegisterFontScriptTypes(registry);
     RegisterListScriptTypes(registry);
+    RegisterGridCarouselScriptTypes(registry);
 }
 
 }  // namespace Qy

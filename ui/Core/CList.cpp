@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "ui/Base/VeskUIAgent.h"
+#include "ui/Core/ItemRenderType.h"
 #include "ui/Core/ScriptEntries.h"
 #include "ui/Util/RectSize.h"
 #include "ui/Util/VeskUIUtil.h"
@@ -36,18 +37,6 @@ int32_t ToIndex(double value) {
 }
 
 // The render type's instance as a BaseRender; null when the type is none.
-CList::RenderPtr MakeRender(const reflect::TypeInfo* type) {
-    if (!type) return std::make_shared<BaseRender>();
-    const reflect::TypeInfo* base = type;
-    while (base && base->cppType != typeid(BaseRender)) base = base->base;
-    if (!base || !type->create) return nullptr;
-    std::shared_ptr<void> made = type->create();
-    auto* render = static_cast<BaseRender*>(type->Upcast(made.get(), base));
-    if (!render) return nullptr;
-    // Shares ownership with what the type made, seen as its BaseRender.
-    return CList::RenderPtr(made, render);
-}
-
 Vector2 SizeOf(const RectTransform* rect) { return rect ? ::VeskUI::RectSize(*rect) : Vector2(); }
 
 }  // namespace
@@ -435,7 +424,7 @@ CList::RenderPtr CList::CreateItemRender() {
     CBaseRender* prototype = renderTemplate.Get();
     RectTransform* content = Content();
     if (!prototype || !content) return nullptr;
-    RenderPtr render = MakeRender(itemRender);
+    RenderPtr render = ItemRenderType::Create(itemRender);
     if (!render) return nullptr;
     engine::GameObject* copy = engine::GameObject::Instantiate(prototype->GetGameObject(), content);
     AddChild(copy, Vector2::Zero());
