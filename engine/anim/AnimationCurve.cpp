@@ -87,7 +87,9 @@ int32_t AnimationCurve::AddKey(float time, float value) { return AddKey(Keyframe
 int32_t AnimationCurve::AddKey(const Keyframe& key) {
     const auto at = std::lower_bound(_keys.begin(), _keys.end(), key, EarlierKey);
     if (at != _keys.end() && at->time == key.time) return -1;
-    return static_cast<int32_t>(_keys.insert(at, key) - _keys.begin());
+    const auto index = at - _keys.begin();
+    _keys.insert(at, key);
+    return static_cast<int32_t>(index);
 }
 
 int32_t AnimationCurve::MoveKey(int32_t index, const Keyframe& key) {
