@@ -72,8 +72,8 @@ TEST(AnimationCurve, EachWrapModeReadsPastBothEnds) {
         float after;   // at 3.5 (0.5 after the end)
     };
     const Case cases[] = {
-        {WrapMode::Clamp, 10, 30},    {WrapMode::Once, 10, 30},     {WrapMode::ClampForever, 10, 30},
-        {WrapMode::Default, 10, 30},  {WrapMode::Loop, 15, 15},     {WrapMode::PingPong, 25, 25},
+        {WrapMode::Clamp, 10, 30},   {WrapMode::Once, 10, 30}, {WrapMode::ClampForever, 10, 30},
+        {WrapMode::Default, 10, 30}, {WrapMode::Loop, 15, 15}, {WrapMode::PingPong, 25, 25},
     };
     for (const Case& c : cases) {
         AnimationCurve curve = AnimationCurve::Linear(1, 10, 3, 30);
@@ -123,8 +123,9 @@ public:
 
 TEST(AnimationCurve, TemplatesAndClonesCarryTheKeysAndWrapModes) {
     engine::testing::Harness h;
-    engine::reflect::Registry::Global().Class<CurveHolder, engine::Component>("test.CurveHolder").Field(
-        "curve", &CurveHolder::curve);
+    engine::reflect::Registry::Global()
+        .Class<CurveHolder, engine::Component>("test.CurveHolder")
+        .Field("curve", &CurveHolder::curve);
     std::string error;
     auto holder = engine::GameObjectTemplate::FromJson("Holder", R"({
       "name": "Holder",

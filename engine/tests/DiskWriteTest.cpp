@@ -1,5 +1,3 @@
-#include "engine/core/DiskWrite.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DiskWrite.h"
 #include "engine/core/Prefs.h"
 #include "engine/testing/DiskBudget.h"
 #include "engine/testing/TempDir.h"

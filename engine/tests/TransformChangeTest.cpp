@@ -32,16 +32,32 @@ TEST_F(TransformChanges, AnyChangeOfItsOwnOrOfAnAncestorSetsTheFlagUntilRead) {
         bool parentChanged, childChanged, otherChanged;
     };
     const Case cases[] = {
-        {"parent moves", [](Transform& p, Transform&, Transform&) { p.SetLocalPosition({1, 0, 0}); }, true, true,
-         false},
-        {"child turns", [](Transform&, Transform& c, Transform&) { c.SetLocalEulerAngles({0, 30, 0}); }, false, true,
-         false},
-        {"parent scales", [](Transform& p, Transform&, Transform&) { p.SetLocalScale({2, 2, 2}); }, true, true, false},
+        {"parent moves",
+         [](Transform& p, Transform&, Transform&) {
+             p.SetLocalPosition({1, 0, 0});
+         },
+         true, true, false},
+        {"child turns",
+         [](Transform&, Transform& c, Transform&) {
+             c.SetLocalEulerAngles({0, 30, 0});
+         },
+         false, true, false},
+        {"parent scales",
+         [](Transform& p, Transform&, Transform&) {
+             p.SetLocalScale({2, 2, 2});
+         },
+         true, true, false},
         {"child changes parent", [](Transform&, Transform& c, Transform& o) { c.SetParent(&o); }, false, true, false},
         {"other, now the child's parent, moves",
-         [](Transform&, Transform&, Transform& o) { o.SetPosition({0, 1, 0}); }, false, true, true},
-        {"the old parent moves", [](Transform& p, Transform&, Transform&) { p.SetLocalPosition({5, 0, 0}); }, true,
-         false, false},
+         [](Transform&, Transform&, Transform& o) {
+             o.SetPosition({0, 1, 0});
+         },
+         false, true, true},
+        {"the old parent moves",
+         [](Transform& p, Transform&, Transform&) {
+             p.SetLocalPosition({5, 0, 0});
+         },
+         true, false, false},
     };
     for (const Case& c : cases) {
         c.change(*parent, *child, *other);

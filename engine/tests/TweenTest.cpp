@@ -59,10 +59,18 @@ TEST_F(TweenTest, DelayWaitsAndTheStartIsReadWhenTheTweenStarts) {
 
 TEST(EaseTest, TableOfEasesAtTheMiddleAndEnds) {
     const std::pair<Ease, float> half[] = {
-        {Ease::Linear, 0.5f},     {Ease::InQuad, 0.25f},       {Ease::OutQuad, 0.75f},     {Ease::InOutQuad, 0.5f},
-        {Ease::InCubic, 0.125f},  {Ease::OutCubic, 0.875f},    {Ease::InOutCubic, 0.5f},   {Ease::Unset, 0.75f},
-        {Ease::InSine, 1 - std::cos(engine::Mathf::PI / 4)},  {Ease::OutBounce, 0.765625f},
-        {Ease::OutElastic, 1 + 1 / 64.0f},                    {Ease::InElastic, -1 / 64.0f},
+        {Ease::Linear, 0.5f},
+        {Ease::InQuad, 0.25f},
+        {Ease::OutQuad, 0.75f},
+        {Ease::InOutQuad, 0.5f},
+        {Ease::InCubic, 0.125f},
+        {Ease::OutCubic, 0.875f},
+        {Ease::InOutCubic, 0.5f},
+        {Ease::Unset, 0.75f},
+        {Ease::InSine, 1 - std::cos(engine::Mathf::PI / 4)},
+        {Ease::OutBounce, 0.765625f},
+        {Ease::OutElastic, 1 + 1 / 64.0f},
+        {Ease::InElastic, -1 / 64.0f},
         {Ease::InBack, (1.70158f + 1) / 8 - 1.70158f / 4},
     };
     for (const auto& [ease, expected] : half) {
@@ -152,8 +160,8 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncrementAtChosenFrames) {
         tween->SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] { ++completed; });
         for (size_t i = 0; i < std::size(c.expected); ++i) {
             h.Step(0.25f);
-            EXPECT_FLOAT_EQ(value, c.expected[i]) << "type " << static_cast<int>(c.type) << ", loops " << c.loops
-                                                  << ", step " << i;
+            EXPECT_FLOAT_EQ(value, c.expected[i])
+                << "type " << static_cast<int>(c.type) << ", loops " << c.loops << ", step " << i;
         }
         EXPECT_EQ(completed, c.loops < 0 ? 0 : 1);
         EXPECT_EQ(tween->IsActive(), c.loops < 0);
