@@ -28,7 +28,6 @@ float WrapTime(WrapMode mode, float time, float start, float end) {
 
 float Hermite(const Keyframe& a, const Keyframe& b, float time) {
     const float span = b.time - a.time;
-    if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent)) return a.value;
     const float s = (time - a.time) / span;
     const float s2 = s * s, s3 = s2 * s;
     const float h00 = 2 * s3 - 3 * s2 + 1;
@@ -79,7 +78,9 @@ float AnimationCurve::Evaluate(float time) const {
     const auto next =
         std::upper_bound(_keys.begin(), _keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     if (next == _keys.begin()) return first.value;
-    return Hermite(*(next - 1), *next, time);
+    const Keyframe& a = *(next - 1);
+    if (_hasSteps && (std::isinf(a.outTangent) || std::isinf(next->inTangent))) return a.value;
+    return Hermite(a, *next, time);
 }
 
 int32_t AnimationCurve::AddKey(float time, float value) { return AddKey(Keyframe(time, value)); }
@@ -89,6 +90,7 @@ int32_t AnimationCurve::AddKey(const Keyframe& key) {
     if (at != _keys.end() && at->time == key.time) return -1;
     const auto index = at - _keys.begin();
     _keys.insert(at, key);
+    NoteSteps();
     return static_cast<int32_t>(index);
 }
 
@@ -102,12 +104,20 @@ int32_t AnimationCurve::MoveKey(int32_t index, const Keyframe& key) {
 }
 
 void AnimationCurve::RemoveKey(int32_t index) {
-    if (IndexInside(index, _keys.size(), "RemoveKey")) _keys.erase(_keys.begin() + index);
+    if (!IndexInside(index, _keys.size(), "RemoveKey")) return;
+    _keys.erase(_keys.begin() + index);
+    NoteSteps();
 }
 
 void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
     std::stable_sort(keys.begin(), keys.end(), EarlierKey);
     _keys = std::move(keys);
+    NoteSteps();
+}
+
+void AnimationCurve::NoteSteps() {
+    _hasSteps = std::any_of(_keys.begin(), _keys.end(),
+                            [](const Keyframe& k) { return std::isinf(k.inTangent) || std::isinf(k.outTangent); });
 }
 
 }  // namespace engine

@@ -61,7 +61,11 @@ public:
     WrapMode postWrapMode = WrapMode::Clamp;
 
 private:
+    void NoteSteps();
+
     std::vector<Keyframe> _keys;
+    // Whether any key has an infinite tangent, so reads of smooth curves skip the test.
+    bool _hasSteps = false;
 };
 
 }  // namespace engine
