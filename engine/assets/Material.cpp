@@ -214,27 +214,30 @@ void Material::SetTexture(int32_t id, std::shared_ptr<Texture2D> texture) {
     if (const std::string* name = NameOf(id)) SetTexture(*name, std::move(texture));
 }
 
-Vector2 Material::GetTextureScale(std::string_view name) const {
+Vector4 Material::Tiling(std::string_view name) const {
     const auto it = _textureTiling.find(name);
-    return it == _textureTiling.end() ? Vector2(1, 1) : Vector2(it->second.x, it->second.y);
+    return it == _textureTiling.end() ? Vector4(1, 1, 0, 0) : it->second;
 }
 
-void Material::SetTextureScale(std::string name, Vector2 scale) {
-    const auto [it, added] = _textureTiling.try_emplace(std::move(name), 1, 1, 0, 0);
-    it->second.x = scale.x;
-    it->second.y = scale.y;
+void Material::SetTiling(std::string name, Vector2 value, int first) {
+    Vector4& tiling = _textureTiling.try_emplace(std::move(name), 1, 1, 0, 0).first->second;
+    tiling[first] = value.x;
+    tiling[first + 1] = value.y;
 }
+
+Vector2 Material::GetTextureScale(std::string_view name) const {
+    const Vector4 t = Tiling(name);
+    return {t.x, t.y};
+}
+
+void Material::SetTextureScale(std::string name, Vector2 scale) { SetTiling(std::move(name), scale, 0); }
 
 Vector2 Material::GetTextureOffset(std::string_view name) const {
-    const auto it = _textureTiling.find(name);
-    return it == _textureTiling.end() ? Vector2(0, 0) : Vector2(it->second.z, it->second.w);
+    const Vector4 t = Tiling(name);
+    return {t.z, t.w};
 }
 
-void Material::SetTextureOffset(std::string name, Vector2 offset) {
-    const auto [it, added] = _textureTiling.try_emplace(std::move(name), 1, 1, 0, 0);
-    it->second.z = offset.x;
-    it->second.w = offset.y;
-}
+void Material::SetTextureOffset(std::string name, Vector2 offset) { SetTiling(std::move(name), offset, 2); }
 
 void Material::SetRenderQueue(int32_t queue) { _renderQueue = std::clamp(queue, -1, 5000); }
 

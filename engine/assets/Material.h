@@ -95,6 +95,10 @@ private:
         std::shared_ptr<Texture2D> texture;
     };
 
+    // Scale (x, y) and offset (z, w) of a texture property; the setter writes two of them from `first`.
+    Vector4 Tiling(std::string_view name) const;
+    void SetTiling(std::string name, Vector2 value, int first);
+
     std::string _shaderName;
     int32_t _renderQueue = -1;
     std::map<std::string, Color, std::less<>> _colors;

@@ -1,3 +1,5 @@
+#include "engine/core/DiskWrite.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/DiskWrite.h"
 #include "engine/core/Prefs.h"
 #include "engine/testing/DiskBudget.h"
 #include "engine/testing/TempDir.h"

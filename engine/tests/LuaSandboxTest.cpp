@@ -1,11 +1,12 @@
 // Scripts come with updates: they reach files and the clock, never a process, native code or the FFI,
 // and every require goes through the host's reader.
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/testing/ScriptRuntime.h"
 #include "engine/testing/TempDir.h"
@@ -38,8 +39,14 @@ TEST_F(LuaSandbox, ProcessStartNativeLoadingAndFfiAreAbsent) {
         const char* expression;
         const char* expected;
     } cases[] = {
-        {"os.execute", "nil"},          {"os.exit", "nil"},   {"os.getenv", "nil"},  {"io.popen", "nil"},
-        {"package.loadlib", "nil"},     {"package.path", ""}, {"package.cpath", ""}, {"ffi", "nil"},
+        {"os.execute", "nil"},
+        {"os.exit", "nil"},
+        {"os.getenv", "nil"},
+        {"io.popen", "nil"},
+        {"package.loadlib", "nil"},
+        {"package.path", ""},
+        {"package.cpath", ""},
+        {"ffi", "nil"},
         {"package.preload.ffi", "nil"},
     };
     for (const auto& c : cases) EXPECT_EQ(Eval(c.expression), c.expected) << c.expression;
@@ -66,14 +73,11 @@ TEST_F(LuaSandbox, ClockDateAndFilesStillWork) {
     const std::string file = (dir.Path() / "note.txt").string();
     EXPECT_EQ(Eval("type(os.time()) .. type(os.clock()) .. type(os.date('%Y')) .. type(os.difftime(2, 1))"),
               "numbernumberstringnumber");
-    EXPECT_EQ(Eval("(function() local f = assert(io.open('" + file +
-                   "', 'w')) f:write('kept') f:close() "
-                   "f = assert(io.open('" +
-                   file + "')) local t = f:read('*a') f:close() return t end)()"),
+    EXPECT_EQ(Eval("(function() local f = assert(io.open('" + file + "', 'w')) f:write('kept') f:close() "
+                   "f = assert(io.open('" + file + "')) local t = f:read('*a') f:close() return t end)()"),
               "kept");
-    EXPECT_EQ(
-        Eval("type(string.format) .. type(table.concat) .. type(math.floor) .. type(bit.band) .. type(jit.version)"),
-        "functionfunctionfunctionfunctionstring");
+    EXPECT_EQ(Eval("type(string.format) .. type(table.concat) .. type(math.floor) .. type(bit.band) .. type(jit.version)"),
+              "functionfunctionfunctionfunctionstring");
 }
 
 }  // namespace

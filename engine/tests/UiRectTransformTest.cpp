@@ -34,50 +34,14 @@ using RectTransformTest = UiTest;
 
 TEST_F(RectTransformTest, RectPositionAndOffsetsFollowAnchorsPivotAndParent) {
     const RectCase cases[] = {
-        {"centred",
-         {200, 100},
-         {0.5f, 0.5f},
-         {0.5f, 0.5f},
-         {0.5f, 0.5f},
-         {100, 50},
-         {10, 20},
-         {-50, -25, 100, 50},
-         {10, 20},
-         {-40, -5},
-         {60, 45}},
-        {"stretched with a margin",
-         {200, 100},
-         {0, 0},
-         {1, 1},
-         {0.5f, 0.5f},
-         {-20, -10},
-         {0, 0},
-         {-90, -45, 180, 90},
-         {0, 0},
-         {10, 5},
-         {-10, -5}},
-        {"top-left corner",
-         {200, 100},
-         {0, 1},
-         {0, 1},
-         {0, 1},
-         {30, 40},
-         {5, -5},
-         {0, -40, 30, 40},
-         {-95, 45},
-         {5, -45},
-         {35, -5}},
-        {"horizontal band, pivot right-bottom",
-         {400, 300},
-         {0, 0.5f},
-         {1, 0.5f},
-         {1, 0},
-         {10, 20},
-         {-4, 3},
-         {-410, 0, 410, 20},
-         {196, 3},
-         {-14, 3},
-         {-4, 23}},
+        {"centred", {200, 100}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {10, 20},
+         {-50, -25, 100, 50}, {10, 20}, {-40, -5}, {60, 45}},
+        {"stretched with a margin", {200, 100}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -10}, {0, 0},
+         {-90, -45, 180, 90}, {0, 0}, {10, 5}, {-10, -5}},
+        {"top-left corner", {200, 100}, {0, 1}, {0, 1}, {0, 1}, {30, 40}, {5, -5},
+         {0, -40, 30, 40}, {-95, 45}, {5, -45}, {35, -5}},
+        {"horizontal band, pivot right-bottom", {400, 300}, {0, 0.5f}, {1, 0.5f}, {1, 0}, {10, 20}, {-4, 3},
+         {-410, 0, 410, 20}, {196, 3}, {-14, 3}, {-4, 23}},
     };
     for (const RectCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,10 +162,10 @@ TEST_F(RectTransformTest, ScreenPointToLocalPointOnAnOverlayCanvas) {
         ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(
             *button, centre + Vector2(10 * scale, 5 * scale), nullptr, local));
         EXPECT_EQ(local, Vector2(10, 5));
-        EXPECT_TRUE(
-            RectTransformUtility::RectangleContainsScreenPoint(*button, centre + Vector2(99, 49) * scale, nullptr));
-        EXPECT_FALSE(
-            RectTransformUtility::RectangleContainsScreenPoint(*button, centre + Vector2(101, 0) * scale, nullptr));
+        EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*button, centre + Vector2(99, 49) * scale,
+                                                                       nullptr));
+        EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*button, centre + Vector2(101, 0) * scale,
+                                                                        nullptr));
         EXPECT_EQ(RectTransformUtility::WorldToScreenPoint(nullptr, button->Position()), centre);
         engine::Object::DestroyImmediate(root->GetGameObject());
     }
@@ -219,8 +183,7 @@ TEST_F(RectTransformTest, ScreenPointToLocalPointThroughACamera) {
     ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*board, {960, 540}, camera, local));
     EXPECT_EQ(local, Vector2(0, 0));
     // 10 % of the screen right and up: ndc (0.2, 0.2) of half extents (5 * 16/9, 5).
-    ASSERT_TRUE(
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(*board, {960 + 192, 540 + 108}, camera, local));
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*board, {960 + 192, 540 + 108}, camera, local));
     EXPECT_EQ(local, Vector2(0.2f * 5 * 1920 / 1080, 1));
 
     camera->orthographic = false;
@@ -271,30 +234,12 @@ TEST_F(SubtreeBoundsTest, AChildsBoxInTheRootsSpaceFollowsItsPivotScaleAndRotati
         {"plain", {20, 10}, {0.5f, 0.5f}, {150, -50, 0}, {}, {1, 1, 1}, {140, -55, 0}, {160, -45, 0}},
         {"pivot at the top-left", {20, 10}, {0, 1}, {10, -10, 0}, {}, {1, 1, 1}, {10, -20, 0}, {30, -10, 0}},
         {"scaled", {20, 10}, {0.5f, 0.5f}, {150, -50, 0}, {}, {2, 3, 1}, {130, -65, 0}, {170, -35, 0}},
-        {"scaled then turned a quarter",
-         {20, 10},
-         {0.5f, 0.5f},
-         {150, -50, 0},
-         {0, 0, 90},
-         {2, 1, 1},
-         {145, -70, 0},
-         {155, -30, 0}},
-        {"turned an eighth: the box holds the corners",
-         {20, 20},
-         {0.5f, 0.5f},
-         {0, 0, 0},
-         {0, 0, 45},
-         {1, 1, 1},
-         {-14.1421f, -14.1421f, 0},
-         {14.1421f, 14.1421f, 0}},
-        {"turned about y: the box gains depth",
-         {20, 10},
-         {0.5f, 0.5f},
-         {0, 0, 0},
-         {0, 90, 0},
-         {1, 1, 1},
-         {0, -5, -10},
-         {0, 5, 10}},
+        {"scaled then turned a quarter", {20, 10}, {0.5f, 0.5f}, {150, -50, 0}, {0, 0, 90}, {2, 1, 1},
+         {145, -70, 0}, {155, -30, 0}},
+        {"turned an eighth: the box holds the corners", {20, 20}, {0.5f, 0.5f}, {0, 0, 0}, {0, 0, 45}, {1, 1, 1},
+         {-14.1421f, -14.1421f, 0}, {14.1421f, 14.1421f, 0}},
+        {"turned about y: the box gains depth", {20, 10}, {0.5f, 0.5f}, {0, 0, 0}, {0, 90, 0}, {1, 1, 1},
+         {0, -5, -10}, {0, 5, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -28,9 +28,7 @@ struct ButtonTest : UiTest {
     Button* button = Add<Button>(rect);
     int clicks = 0;
 
-    void SetUp() override {
-        button->OnClick().AddListener([this] { ++clicks; });
-    }
+    void SetUp() override { button->OnClick().AddListener([this] { ++clicks; }); }
     EventSystem& Events() { return EventSystem::Current(); }
 };
 

@@ -67,12 +67,13 @@ TEST(TextLayoutTest, WrapsAtSpacesAroundWideCharactersAndInsideLongWords) {
         std::vector<int32_t> starts;
     };
     const Case cases[] = {
-        {"aaaa bbbb", 60, {0, 5}},    // the space stays on the first line
-        {"abcdefgh", 30, {0, 3, 6}},  // no space: breaks between characters
-        {"中文字符", 50, {0, 2}},     // wide characters break anywhere
-        {"ab中cd", 45, {0, 3}},       // after the wide character, not inside "cd"
-        {"a😀b", 15, {0, 1, 3}},       // the pair moves whole
-        {"one\ntwo", 1000, {0, 4}},  {"aaaa bbbb", 1000, {0}},
+        {"aaaa bbbb", 60, {0, 5}},          // the space stays on the first line
+        {"abcdefgh", 30, {0, 3, 6}},        // no space: breaks between characters
+        {"中文字符", 50, {0, 2}},           // wide characters break anywhere
+        {"ab中cd", 45, {0, 3}},             // after the wide character, not inside "cd"
+        {"a😀b", 15, {0, 1, 3}},            // the pair moves whole
+        {"one\ntwo", 1000, {0, 4}},
+        {"aaaa bbbb", 1000, {0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -94,8 +95,9 @@ TEST(TextLayoutTest, AlignsLinesAndTruncatesWhatDoesNotFit) {
         float left, top;
     };
     const Case cases[] = {
-        {TextAnchor::UpperLeft, -50, 50}, {TextAnchor::MiddleCenter, -10, 12.5f}, {TextAnchor::LowerRight, 30, -25},
-        {TextAnchor::UpperRight, 30, 50}, {TextAnchor::MiddleLeft, -50, 12.5f},   {TextAnchor::LowerCenter, -10, -25},
+        {TextAnchor::UpperLeft, -50, 50},      {TextAnchor::MiddleCenter, -10, 12.5f},
+        {TextAnchor::LowerRight, 30, -25},     {TextAnchor::UpperRight, 30, 50},
+        {TextAnchor::MiddleLeft, -50, 12.5f},  {TextAnchor::LowerCenter, -10, -25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.anchor));
@@ -131,7 +133,7 @@ TEST(TextLayoutTest, RichTextTagsTakeIndicesButNoRoom) {
     EXPECT_FLOAT_EQ(g.Characters()[c].cursorPos.x, -480);
     EXPECT_FLOAT_EQ(g.Characters()[c].charWidth, 20);
     EXPECT_FLOAT_EQ(g.Lines()[0].height, 50);  // the big character sets the line
-    ASSERT_EQ(g.Glyphs().size(), 3u + 3u);     // a, b, c and the unknown tag "<x>" as text
+    ASSERT_EQ(g.Glyphs().size(), 3u + 3u);    // a, b, c and the unknown tag "<x>" as text
     EXPECT_EQ(g.Glyphs()[0].color, engine::Color::Red());
     EXPECT_EQ(g.Glyphs()[2].color, engine::Color::White());
     EXPECT_FLOAT_EQ(g.Characters()[c + 7 + 1].charWidth, 10);  // "<x>" keeps its width
@@ -173,7 +175,7 @@ TEST_F(TextTest, LaysOutAtTheCanvasResolutionAndMeshesInRectUnits) {
     canvas->SetScaleFactor(2);
     EXPECT_FLOAT_EQ(text->PixelsPerUnit(), 2);
     EXPECT_FLOAT_EQ(text->GetLayout().Characters()[1].cursorPos.x, -180);  // pixels
-    EXPECT_FLOAT_EQ(text->PreferredWidth(), 70);                           // units
+    EXPECT_FLOAT_EQ(text->PreferredWidth(), 70);                            // units
     h.Step();
     EXPECT_EQ(text->GetMesh().vertices[0].position, engine::Vector3(-100, 50, 0));
 }

@@ -283,8 +283,10 @@ TEST_F(WebRequestTest, RedirectsReachNeitherFilesNorPlainHttpFromHttps) {
         std::string location;
         bool followed;
     } cases[] = {
-        {&server, "file://" + path.string(), false}, {&secure, "file://" + path.string(), false},
-        {&secure, server.Url("/plain"), false},      {&server, server.Url("/plain"), true},
+        {&server, "file://" + path.string(), false},
+        {&secure, "file://" + path.string(), false},
+        {&secure, server.Url("/plain"), false},
+        {&server, server.Url("/plain"), true},
         {&secure, secure.Url("/plain"), true},
     };
     for (const auto& c : cases) {
