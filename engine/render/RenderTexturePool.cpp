@@ -3,11 +3,16 @@
 #include <string>
 
 #include "engine/core/Console.h"
+#include "engine/core/Engine.h"
 
 namespace engine {
 
 RenderTexturePool::~RenderTexturePool() {
-    for (Entry& e : _entries) Object::DestroyImmediate(e.texture.get());
+    // At quit the asset store may have gone first and destroyed them already.
+    if (!Engine::Current()) return;
+    for (Entry& e : _entries) {
+        if (!e.texture->IsDestroyed()) Object::DestroyImmediate(e.texture.get());
+    }
 }
 
 RenderTexture* RenderTexturePool::Get(const RenderTextureDescription& d) {
