@@ -56,7 +56,8 @@ bool RenderTexturePool::Release(RenderTexture* texture, int32_t frame) {
         --_held;
         return true;
     }
-    if (texture) Console::Error("RenderTexture.ReleaseTemporary: " + texture->Name() + " is not a temporary texture");
+    // Not ours, or already swept: the pointer may dangle, so it is only compared, never read.
+    if (texture) Console::Error("RenderTexture.ReleaseTemporary: the texture is not a temporary one lent out now");
     return false;
 }
 

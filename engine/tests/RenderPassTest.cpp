@@ -93,7 +93,7 @@ TEST_F(RenderPass, TheTemporaryPoolReusesEqualRequestsAndDropsIdleTextures) {
 
     EXPECT_EQ(RenderTexture::GetTemporary(0, 64), nullptr);
     EXPECT_EQ(RenderTexture::GetTemporary(64, 64, 8), nullptr);
-    RenderTexture::ReleaseTemporary(depth);  // gone already
+    RenderTexture::ReleaseTemporary(depth);  // swept with the rest: only compared, never read
     EXPECT_EQ(Errors(), 3);
 }
 
