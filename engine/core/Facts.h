@@ -62,6 +62,8 @@ struct Facts {
     int32_t systemMemorySize = 8192;
     std::string processorType = "ARM64 FP ASIMD AES";
     int32_t processorCount = 8;
+    // Whether the device runs full-screen image effects.
+    bool supportsImageEffects = true;
 
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 
