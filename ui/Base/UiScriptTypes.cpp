@@ -22,6 +22,7 @@
 #include "ui/Core/CButtonEffect.h"
 #include "ui/Core/ContainerScriptTypes.h"
 #include "ui/Core/EventScriptTypes.h"
+#include "ui/Core/FormScriptTypes.h"
 #include "ui/Core/RenderScriptTypes.h"
 #include "ui/Core/SpriteScriptTypes.h"
 #include "ui/Util/MathUtil.h"
@@ -151,9 +152,6 @@ void RegisterComponents(reflect::Registry& registry) {
     CAutoScreen::Register(registry);
     AudioRoot::Register(registry);
     registry.Class<CTabNavigation, engine::UIBehaviour>("CTabNavigation");
-    registry.Class<CPanel, engine::UIBehaviour>("CPanel")
-        .Property("canvas", [](CPanel& panel) { return engine::Ref<engine::Canvas>(panel.canvas()); })
-        .Property("SortingOrder", &CPanel::SortingOrder, &CPanel::SetSortingOrder);
 }
 
 void RegisterUtil(reflect::Registry& registry) {
@@ -222,6 +220,7 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterEventScriptTypes(registry);
     RegisterContainerScriptTypes(registry);
     RegisterRenderScriptTypes(registry);
+    RegisterFormScriptTypes(registry);
 }
 
 }  // namespace Qy
