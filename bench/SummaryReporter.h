@@ -81,6 +81,19 @@ private:
     std::vector<Summary> _summaries;
 };
 
+// One summary line: the medians of a measured benchmark (`side` names it: "toolkit", "engine")
+// and of its hand-written floor, from the same run, in microseconds, with their ratio and goal.
+inline SummaryReporter::Summary RatioLine(const char* what, const char* side, const char* measured, const char* hand,
+                                          double goal) {
+    return [=](const SummaryReporter& r) {
+        const double m = r.Median(measured), h = r.Median(hand);
+        if (m > 0 && h > 0) {
+            std::printf("%s: %s %.1f us, hand-written %.1f us (medians), ratio %.2fx (goal <= %.1fx)\n", what, side, m,
+                        h, m / h, goal);
+        }
+    };
+}
+
 // Runs the registered benchmarks and then the summaries.
 inline int RunWithSummaries(int argc, char** argv, const std::vector<SummaryReporter::Summary>& summaries) {
     benchmark::Initialize(&argc, argv);

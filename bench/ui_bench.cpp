@@ -183,16 +183,8 @@ BENCHMARK(BM_PressOverGraphics)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HandRectTests)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    using vesk::bench::SummaryReporter;
-    // Medians over the repetitions, both sides from the same run, in microseconds.
-    const auto ratio = [](const char* what, const char* engine, const char* hand, double goal) {
-        return [=](const SummaryReporter& r) {
-            const double e = r.Median(engine), h = r.Median(hand);
-            if (e > 0 && h > 0) {
-                std::printf("%s: engine %.1f us, hand-written %.1f us (medians), ratio %.2fx (goal <= %.0fx)\n", what,
-                            e, h, e / h, goal);
-            }
-        };
+    const auto ratio = [](const char* what, const char* measured, const char* hand, double goal) {
+        return vesk::bench::RatioLine(what, "engine", measured, hand, goal);
     };
     return vesk::bench::RunWithSummaries(
         argc, argv,

@@ -244,15 +244,8 @@ BENCHMARK(BM_RawPcallSetData)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     using vesk::bench::SummaryReporter;
-    // Medians over the repetitions, both sides from the same run, in microseconds.
-    const auto ratio = [](const char* what, const char* toolkit, const char* hand, double goal) {
-        return [=](const SummaryReporter& r) {
-            const double t = r.Median(toolkit), h = r.Median(hand);
-            if (t > 0 && h > 0) {
-                std::printf("%s: toolkit %.1f us, hand-written %.1f us (medians), ratio %.2fx (goal <= %.1fx)\n", what,
-                            t, h, t / h, goal);
-            }
-        };
+    const auto ratio = [](const char* what, const char* measured, const char* hand, double goal) {
+        return vesk::bench::RatioLine(what, "toolkit", measured, hand, goal);
     };
     // Beside the least a native call into the scripts costs; for reading the first ratio, no goal.
     const auto floor = [](const char* what, const char* toolkit, const char* raw) {

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev libspdlog-dev
-    libboost-dev libboost-stacktrace-dev
+    libboost-dev libboost-stacktrace-dev libboost-regex-dev
     nlohmann-json3-dev libfmt-dev libcli11-dev
     zlib1g-dev libssl-dev libzip-dev
     libcurl4-openssl-dev libcpp-httplib-dev curl unzip

@@ -9,6 +9,7 @@
 #include "engine/assets/JsonValue.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SerializationCallback.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Registry.h"
 
@@ -89,6 +90,9 @@ public:
                 MakeObject(*root, _options.parent, _options.pathsStartAtRootName ? name : "", name, true));
         }
         for (const PendingFields& pending : _pending) SetFields(pending);
+        for (const Ref<Component>& component : _added) {
+            if (component) detail::CallAfterDeserialize(component.Get());
+        }
         std::vector<GameObject*> alive;
         for (size_t i = 0; i < made.size(); ++i) {
             if (made[i]) made[i]->SetActive(roots[i]->value("active", true));
@@ -143,6 +147,7 @@ private:
             return;
         }
         if (!entry.value("enabled", true) && !dynamic_cast<Transform*>(component)) component->SetEnabled(false);
+        _added.emplace_back(component);
         if (const auto fields = entry.find("fields"); fields != entry.end() && !fields->empty()) {
             _pending.push_back({component, type, &*fields, path});
         }
@@ -217,6 +222,7 @@ private:
     const ObjectTree::BuildOptions& _options;
     std::unordered_map<std::string, GameObject*> _paths;
     std::vector<PendingFields> _pending;
+    std::vector<Ref<Component>> _added;
     std::unordered_set<const Asset*> _resolvedSeen;
 };
 

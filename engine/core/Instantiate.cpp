@@ -4,6 +4,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SerializationCallback.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Record.h"
 #include "engine/reflect/Registry.h"
@@ -19,7 +20,11 @@ class Cloner {
 public:
     GameObject* Clone(const GameObject* original, Transform* parent) {
         GameObject* root = CloneTree(original, nullptr, original->Name() + "(Clone)");
-        for (const auto& [from, to] : _components) CopyMembers(from, to);
+        for (const auto& [from, to] : _components) {
+            detail::CallBeforeSerialize(const_cast<Component*>(from));
+            CopyMembers(from, to);
+        }
+        for (const auto& [from, to] : _components) detail::CallAfterDeserialize(to);
         Transform* t = root->GetTransform();
         const Transform* source = original->GetTransform();
         if (parent) {

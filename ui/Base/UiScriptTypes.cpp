@@ -22,6 +22,7 @@
 #include "ui/Core/CButtonEffect.h"
 #include "ui/Core/ContainerScriptTypes.h"
 #include "ui/Core/EventScriptTypes.h"
+#include "ui/Core/FontScriptTypes.h"
 #include "ui/Core/FormScriptTypes.h"
 #include "ui/Core/RenderScriptTypes.h"
 #include "ui/Core/SpriteScriptTypes.h"
@@ -221,6 +222,7 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterContainerScriptTypes(registry);
     RegisterRenderScriptTypes(registry);
     RegisterFormScriptTypes(registry);
+    RegisterFontScriptTypes(registry);
 }
 
 }  // namespace Qy

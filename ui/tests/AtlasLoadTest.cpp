@@ -5,15 +5,14 @@
 #include <vector>
 
 #include "engine/reflect/Registry.h"
-#include "engine/testing/TestImages.h"
 #include "ui/Core/CAtlas.h"
 #include "ui/Core/CSprite.h"
 #include "ui/Core/SpriteScriptTypes.h"
+#include "ui/tests/AtlasBundles.h"
 #include "ui/tests/UiLoaderWorld.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 using Strings = std::vector<std::string>;
 
 // The atlas templates "UI/icon/Templates/icon" (sprites "item.1001", 10 x 20, and "item.1002") and
@@ -29,26 +28,8 @@ protected:
         sprite = uitest::Child(rootRect->GetGameObject(), "Sprite")->AddComponent<CSprite>();
     }
 
-    struct Cut {
-        std::string name;
-        std::vector<float> rect;
-    };
-    void WriteAtlas(const std::string& atlas, const std::vector<Cut>& cuts) {
-        Json sheet = {{"sprites", Json::array()}};
-        Json list = Json::array();
-        for (const Cut& cut : cuts) {
-            sheet["sprites"].push_back({{"name", cut.name}, {"rect", cut.rect}});
-            list.push_back("#" + atlas + "_sheet/" + cut.name);
-        }
-        const Json tree = {
-            {"name", atlas},
-            {"components",
-             Json::array(
-                 {{{"type", "CAtlas"}, {"fields", {{"mainTexture", "#" + atlas + "_sheet"}, {"spriteList", list}}}}})}};
-        Write(engine::testing::BundleFixture("ui/" + atlas + "/templates/" + atlas + ".ab")
-                  .AddTexture(atlas + "_sheet", engine::testing::EncodePng(64, 32, {1, 2, 3, 255}))
-                  .AddSpriteSheet(atlas + "_sheet", sheet.dump())
-                  .AddTemplate(atlas, tree));
+    void WriteAtlas(const std::string& atlas, const std::vector<uitest::SpriteCut>& cuts) {
+        Write(uitest::AtlasBundle(atlas, cuts));
     }
 
     std::string Shown() const { return sprite->GetSprite() ? sprite->GetSprite()->Name() : ""; }
