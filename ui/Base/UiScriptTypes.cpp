@@ -24,6 +24,7 @@
 #include "ui/Core/EventScriptTypes.h"
 #include "ui/Core/FontScriptTypes.h"
 #include "ui/Core/FormScriptTypes.h"
+#include "ui/Core/ListScriptTypes.h"
 #include "ui/Core/RenderScriptTypes.h"
 #include "ui/Core/SpriteScriptTypes.h"
 #include "ui/Util/MathUtil.h"
@@ -223,6 +224,7 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterRenderScriptTypes(registry);
     RegisterFormScriptTypes(registry);
     RegisterFontScriptTypes(registry);
+    RegisterListScriptTypes(registry);
 }
 
 }  // namespace Qy
