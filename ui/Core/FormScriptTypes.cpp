@@ -8,6 +8,7 @@
 #include "engine/reflect/Registry.h"
 #include "ui/Base/CPanel.h"
 #include "ui/Core/CCheckBox.h"
+#include "ui/Core/CComboBox.h"
 #include "ui/Core/CNumStepper.h"
 #include "ui/Core/CProgressBar.h"
 #include "ui/Core/CRoll.h"
@@ -98,6 +99,42 @@ struct FormScriptTypes {
             .Method("AddChange", &CNumStepper::AddChange);
     }
 
+    static void RegisterCombo(reflect::Registry& r) {
+        r.Enum<CComboBox::ComboStyle>("CComboBox.ComboStyle")
+            .Value("Choose", CComboBox::ComboStyle::Choose)
+            .Value("Menu", CComboBox::ComboStyle::Menu);
+        r.Enum<CComboBox::Position>("CComboBox.Position")
+            .Value("Above", CComboBox::Position::Above)
+            .Value("Below", CComboBox::Position::Below);
+        r.Class<CComboBox, engine::Component>("CComboBox")
+            .Field("button", &CComboBox::button)
+            .Field("arrowSprite", &CComboBox::arrowSprite)
+            .Field("isFixListHeigth", &CComboBox::isFixListHeigth)
+            .Field("list", &CComboBox::list)
+            .Field("style", &CComboBox::style)
+            .Property(
+                "_pos", [](const CComboBox& c) { return c._pos; },
+                [](CComboBox& c, CComboBox::Position v) { c._pos = v; })
+            .Serialized()
+            .Hidden()
+            .Field("duration", &CComboBox::duration)
+            .Field("maxHeight", &CComboBox::maxHeight)
+            .Property("Pos", &CComboBox::Pos, &CComboBox::SetPos)
+            .Property("Text", &CComboBox::Text, &CComboBox::SetText)
+            .Property("SelectIndex", &CComboBox::SelectIndex, &CComboBox::SetSelectIndex)
+            .Property("LuaItemRender", &CComboBox::LuaItemRender,
+                      [](CComboBox& c, CList::ScriptTablePtr v) { c.SetLuaItemRender(std::move(v)); })
+            .Property("ItemRender", &CComboBox::ItemRender, &CComboBox::SetItemRender)
+            .Property("LuaDataProvider", &CComboBox::LuaDataProvider, &CComboBox::SetLuaDataProvider)
+            .Property("DataProvider", &CComboBox::DataProvider,
+                      [](CComboBox& c, CList::DataList v) { c.SetDataProvider(std::move(v)); })
+            .Method("AddSelect", &CComboBox::AddSelect)
+            .Method("RemoveSelect", &CComboBox::RemoveSelect)
+            .Method("AddCloseCallBack", &CComboBox::AddCloseCallBack)
+            .Method("OnSelect", &CComboBox::OnSelect)
+            .Method("OnDeselect", &CComboBox::OnDeselect);
+    }
+
     static void RegisterFrames(reflect::Registry& r) {
         r.Class<CPanel, engine::UIBehaviour>("CPanel")
             .Field("btnClose", &CPanel::btnClose)
@@ -164,6 +201,7 @@ namespace Qy {
 void RegisterFormScriptTypes(reflect::Registry& registry) {
     FormScriptTypes::RegisterChoices(registry);
     FormScriptTypes::RegisterValues(registry);
+    FormScriptTypes::RegisterCombo(registry);
     FormScriptTypes::RegisterFrames(registry);
 }
 

@@ -50,6 +50,46 @@ do
     assert(VeskUI == nil or VeskUI.Script == nil, "the scrolling strip is for templates only")
 end
 
+-- The combo box, fed a script table: the first item is selected silently, a choice shows the item's
+-- "label" and hands the script's own table back; the list's canvas goes to the "Top" layer.
+do
+    assert(CComboBox.ComboStyle.Choose == 0 and CComboBox.ComboStyle.Menu == 1)
+    assert(CComboBox.Position.Above == 0 and CComboBox.Position.Below == 1)
+    local go = VeskUIUtil.CreateSceneObject(root, "Combo").gameObject
+    go:SetActive(false)
+    local button = VeskUIUtil.CreateSceneObject(go, "Button").gameObject:AddComponent("CButton")
+    button.clickTimeProtect = 0
+    button.label = VeskUIUtil.CreateSceneObject(button.gameObject, "Label").gameObject:AddComponent("CLabel")
+    local listGo = VeskUIUtil.CreateSceneObject(go, "List").gameObject
+    listGo:AddComponent("engine.Canvas")
+    local list = listGo:AddComponent("CList")
+    list.content = VeskUIUtil.CreateSceneObject(listGo, "Content")
+    list.columns = 1
+    local combo = go:AddComponent("CComboBox")
+    combo.button = button
+    combo.list = list
+    go:SetActive(true)
+
+    local picked = {}
+    combo:AddSelect(function(item) picked[#picked + 1] = item end)
+    local data = { { label = "甲" }, { label = "乙" }, { label = 3 }, { id = 4 } }
+    combo.LuaDataProvider = data
+    assert(combo.SelectIndex == 0 and #picked == 0, "the first item, silently")
+    assert(#combo.DataProvider == 4)
+
+    VeskUIUtil.ApplayClickEvent(button.gameObject)
+    assert(listGo.activeSelf, "the click opens the list")
+    assert(listGo:GetComponent("engine.Canvas").sortingLayerName == "Top")
+    list:AppendSelect(1)
+    assert(combo.Text == "乙" and #picked == 1 and rawequal(picked[1], data[2]))
+    list:AppendSelect(2)
+    assert(combo.Text == "3", combo.Text)
+    list:AppendSelect(3)
+    assert(combo.Text == "" and #picked == 3, "no label shows nothing")
+    combo.Pos = CComboBox.Position.Above
+    assert(combo.Pos == CComboBox.Position.Above and listGo.transform.pivot.y == 0)
+end
+
 -- The progress bar fills twice, then rises to 0.5 and calls back once.
 local bar = VeskUIUtil.CreateSceneObject(root, "Bar").gameObject:AddComponent("CProgressBar")
 local fills, last, finished = 0, nil, 0
