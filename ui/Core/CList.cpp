@@ -420,11 +420,13 @@ void CList::ResetRenderPool(int32_t num) {
     }
 }
 
+CList::RenderPtr CList::NewItemRender() const { return ItemRenderType::Create(itemRender); }
+
 CList::RenderPtr CList::CreateItemRender() {
     CBaseRender* prototype = renderTemplate.Get();
     RectTransform* content = Content();
     if (!prototype || !content) return nullptr;
-    RenderPtr render = ItemRenderType::Create(itemRender);
+    RenderPtr render = NewItemRender();
     if (!render) return nullptr;
     engine::GameObject* copy = engine::GameObject::Instantiate(prototype->GetGameObject(), content);
     AddChild(copy, Vector2::Zero());

@@ -139,6 +139,8 @@ public:
     engine::Vector2 CalculateCenterOffest();
     // The cell showing a data index, null when none does.
     BaseRender* RenderOf(int32_t index) const;
+    // A fresh instance of itemRender, as a cell gets one; null when the type is no BaseRender.
+    RenderPtr NewItemRender() const;
 
     // One callback per slot; adding replaces.
     void AddSelect(UIDelegates::IntDelegate callback) { _onSelect = std::move(callback); }
