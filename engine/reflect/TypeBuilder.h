@@ -231,6 +231,17 @@ public:
         }
         return *this;
     }
+    // Attaches a mark, an M made from `args`, to the field or property registered last. M is a
+    // registered class.
+    template <class M, class... A>
+    TypeBuilder& Mark(A&&... args) {
+        MemberInfo* m = LastMember("Mark", false);
+        if (!m) return *this;
+        const TypeInfo* markType = _registry->Find(std::type_index(typeid(M)));
+        if (!markType) throw std::logic_error(_info->fullName + "." + m->name + ": register its mark type first");
+        m->marks.push_back(MarkInfo{markType, std::make_shared<const M>(std::forward<A>(args)...)});
+        return *this;
+    }
     // Not seen by scripts; cloning and templates still use it. Also for the static, method or
     // constructor registered last.
     TypeBuilder& Hidden() {
