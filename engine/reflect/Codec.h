@@ -64,10 +64,10 @@ inline constexpr bool kIsScriptHeld =
 
 // A struct held by value whose own members are registered: any class the other kinds leave over.
 template <class T>
-inline constexpr bool kIsRecord = std::is_class_v<T> && !kIsMath<T> && !std::is_same_v<T, std::string> &&
-                                  !std::is_same_v<T, Value> && !IsRef<T>::value && !IsList<T>::value &&
-                                  !IsOptional<T>::value && !std::is_base_of_v<Object, T> && !kIsScriptHeld<T> &&
-                                  !IsSharedPtr<T>::value;
+inline constexpr bool kIsRecord =
+    std::is_class_v<T> && !kIsMath<T> && !std::is_same_v<T, std::string> && !std::is_same_v<T, Value> &&
+    !IsRef<T>::value && !IsList<T>::value && !IsOptional<T>::value && !std::is_base_of_v<Object, T> &&
+    !kIsScriptHeld<T> && !IsSharedPtr<T>::value;
 
 // A registered plain class held by shared pointer: the member is the live instance (Kind::Shared).
 template <class T>
@@ -132,7 +132,8 @@ template <class T>
 struct Innermost<std::optional<T>> : Innermost<T> {};
 template <class T>
 requires kIsSharedMember<std::shared_ptr<T>>
-struct Innermost<std::shared_ptr<T>> : Innermost<T> {};
+struct Innermost<std::shared_ptr<T>> : Innermost<T> {
+};
 
 namespace detail {
 

@@ -35,10 +35,9 @@ struct Codec;
 // tools. Values are immutable once made; a record travels as a shared snapshot of its members.
 class Value {
 public:
-    using Storage =
-        std::variant<std::monostate, bool, int64_t, double, std::string, Vector2, Vector3, Vector4, Quaternion, Color,
-                     Rect, Ref<Object>, std::shared_ptr<const RecordValue>, std::vector<Value>, SharedHandle,
-                     std::shared_ptr<ScriptFunction>>;
+    using Storage = std::variant<std::monostate, bool, int64_t, double, std::string, Vector2, Vector3, Vector4,
+                                 Quaternion, Color, Rect, Ref<Object>, std::shared_ptr<const RecordValue>,
+                                 std::vector<Value>, SharedHandle, std::shared_ptr<ScriptFunction>>;
 
     Value() = default;
 

@@ -43,9 +43,14 @@ struct Known {
 
     static Known Get() {
         const Registry& r = Registry::Global();
-        return {r.Of<TQEntity>(),          r.Of<BaseKeyAttribute>(),         r.Of<JsonKeyAttribute>(),
-                r.Of<JsonKeyInAttribute>(), r.Of<JsonKeyOutAttribute>(),      r.Of<JsonKeyIgnoreAttribute>(),
-                r.Of<JsonKeyInIgnoreAttribute>(), r.Of<JsonKeyOutIgnoreAttribute>()};
+        return {r.Of<TQEntity>(),
+                r.Of<BaseKeyAttribute>(),
+                r.Of<JsonKeyAttribute>(),
+                r.Of<JsonKeyInAttribute>(),
+                r.Of<JsonKeyOutAttribute>(),
+                r.Of<JsonKeyIgnoreAttribute>(),
+                r.Of<JsonKeyInIgnoreAttribute>(),
+                r.Of<JsonKeyOutIgnoreAttribute>()};
     }
 
     bool IsEntity(const TypeInfo* type) const { return type && entity && type->IsSubclassOf(entity); }
@@ -385,7 +390,8 @@ struct Writer {
             case Kind::Shared: {
                 const SharedHandle& handle = *v.TryGet<SharedHandle>();
                 if (!known.IsEntity(handle.type)) return false;
-                const auto* entity = static_cast<const TQEntity*>(handle.type->Upcast(handle.instance.get(), known.entity));
+                const auto* entity =
+                    static_cast<const TQEntity*>(handle.type->Upcast(handle.instance.get(), known.entity));
                 out = Entity(entity, depth + 1);
                 return true;
             }
@@ -412,8 +418,8 @@ struct Writer {
 
     std::string OutName(const MemberInfo& m, const TQEntity& entity) const {
         if (m.marks.empty()) return m.name;
-        for (const TypeInfo* markType : {outType, entity.getCustomAttributeJsonKeyOut(), entity.getCustomAttributeJsonKey(),
-                                         known.jsonKeyOut, known.jsonKey}) {
+        for (const TypeInfo* markType : {outType, entity.getCustomAttributeJsonKeyOut(),
+                                         entity.getCustomAttributeJsonKey(), known.jsonKeyOut, known.jsonKey}) {
             const std::string_view name = FirstKeyName(m, markType, known);
             if (!name.empty()) return std::string(name);
         }

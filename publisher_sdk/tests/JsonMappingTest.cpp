@@ -214,9 +214,8 @@ TEST_F(JsonMapping, HostileTextsNeverThrowNorOverflow) {
         s += std::string(100000, '}');
         return s;
     }();
-    for (const std::string& text :
-         {std::string(R"({"x":)"), std::string("{\"x\":\"\xff\xfe\"}"), std::string("{\"x\":1}}"), deep,
-          "{\"x\":" + deep + "}", deepObject}) {
+    for (const std::string& text : {std::string(R"({"x":)"), std::string("{\"x\":\"\xff\xfe\"}"),
+                                    std::string("{\"x\":1}}"), deep, "{\"x\":" + deep + "}", deepObject}) {
         TQSDK::TQEntity p;
         EXPECT_NO_THROW(p.fromJson(text));
         EXPECT_NO_THROW(EXPECT_EQ(p.toJson(), "{}"));

@@ -80,8 +80,8 @@ TEST_F(Entities, TypedGetsParseOrFallBack) {
         std::optional<std::string> flag;
         bool expected;
     };
-    for (const Case& c : {Case{std::nullopt, true}, Case{"", false}, Case{"TRUE", true}, Case{"1", true},
-                          Case{"yes", false}}) {
+    for (const Case& c :
+         {Case{std::nullopt, true}, Case{"", false}, Case{"TRUE", true}, Case{"1", true}, Case{"yes", false}}) {
         TQParam q;
         if (c.flag) q.put("flag", *c.flag);
         EXPECT_EQ(q.get<bool>("flag", true), c.expected) << c.flag.value_or("(absent)");
