@@ -121,6 +121,19 @@ constexpr Kind KindOf() {
     }
 }
 
+// True when a member's type reaches its innermost type through a shared pointer (a shared member,
+// or a list or optional of them).
+template <class T>
+struct HoldsShared : std::false_type {};
+template <class T>
+requires kIsSharedMember<std::shared_ptr<T>>
+struct HoldsShared<std::shared_ptr<T>> : std::true_type {
+};
+template <class T, class A>
+struct HoldsShared<std::vector<T, A>> : HoldsShared<T> {};
+template <class T>
+struct HoldsShared<std::optional<T>> : HoldsShared<T> {};
+
 // The type whose description a member points at: a list's innermost element, otherwise itself.
 template <class T>
 struct Innermost {

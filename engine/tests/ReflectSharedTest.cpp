@@ -125,6 +125,23 @@ TEST_F(SharedMembers, ReadAsLiveHandlesOnWhatTheInstanceIs) {
     EXPECT_EQ(handle->type->Get(handle->instance.get(), "weight").As<int32_t>(), 5);
 }
 
+TEST_F(SharedMembers, TheirTypeMayRegisterAfterTheMember) {
+    struct Later {
+        virtual ~Later() = default;
+    };
+    struct Early {
+        std::shared_ptr<Later> one;
+        std::vector<std::shared_ptr<Later>> many;
+    };
+    Registry local;
+    const TypeInfo* early =
+        local.Class<Early>("Tests.Shared.Early").Field("one", &Early::one).Field("many", &Early::many).Info();
+    EXPECT_EQ(early->FindMember("one")->valueType, nullptr);
+    const TypeInfo* later = local.Class<Later>("Tests.Shared.Later").Info();
+    EXPECT_EQ(early->FindMember("one")->valueType, later);
+    EXPECT_EQ(early->FindMember("many")->valueType, later);
+}
+
 TEST_F(SharedMembers, SetTakesTheDeclaredTypeOrASubclassAndRefusesOthers) {
     const TypeInfo& type = HolderType();
     Holder from, to;
