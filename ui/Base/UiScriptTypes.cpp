@@ -24,6 +24,7 @@
 #include "ui/Core/EventScriptTypes.h"
 #include "ui/Core/FontScriptTypes.h"
 #include "ui/Core/ListScriptTypes.h"
+#include "ui/Core/LoopListScriptTypes.h"
 #include "ui/Core/RenderScriptTypes.h"
 #include "ui/Core/SpriteScriptTypes.h"
 #include "ui/Util/MathUtil.h"
@@ -226,6 +227,7 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterRenderScriptTypes(registry);
     RegisterFontScriptTypes(registry);
     RegisterListScriptTypes(registry);
+    RegisterLoopListScriptTypes(registry);
 }
 
 }  // namespace Qy

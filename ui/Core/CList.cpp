@@ -9,10 +9,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
-#include "engine/reflect/TypeInfo.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "ui/Base/VeskUIAgent.h"
+#include "ui/Core/RenderFactory.h"
 #include "ui/Core/ScriptEntries.h"
 #include "ui/Util/RectSize.h"
 #include "ui/Util/VeskUIUtil.h"
@@ -26,27 +26,16 @@ namespace {
 // Extra room the centring allows, so a window that fits exactly counts as fitting.
 constexpr float kCentreSlack = 0.01f;
 
-// A count or index from a float: truncated toward zero and held to the int range; 0 for an
-// infinite or undefined value, which a zero cell step gives.
-int32_t ToIndex(double value) {
+}  // namespace
+
+int32_t CList::ToIndex(double value) {
     if (!std::isfinite(value)) return 0;
     constexpr double lo = std::numeric_limits<int32_t>::min();
     constexpr double hi = std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(std::clamp(value, lo, hi));
 }
 
-// The render type's instance as a BaseRender; null when the type is none.
-CList::RenderPtr MakeRender(const reflect::TypeInfo* type) {
-    if (!type) return std::make_shared<BaseRender>();
-    const reflect::TypeInfo* base = type;
-    while (base && base->cppType != typeid(BaseRender)) base = base->base;
-    if (!base || !type->create) return nullptr;
-    std::shared_ptr<void> made = type->create();
-    auto* render = static_cast<BaseRender*>(type->Upcast(made.get(), base));
-    if (!render) return nullptr;
-    // Shares ownership with what the type made, seen as its BaseRender.
-    return CList::RenderPtr(made, render);
-}
+namespace {
 
 Vector2 SizeOf(const RectTransform* rect) { return rect ? ::VeskUI::RectSize(*rect) : Vector2(); }
 
@@ -435,7 +424,7 @@ CList::RenderPtr CList::CreateItemRender() {
     CBaseRender* prototype = renderTemplate.Get();
     RectTransform* content = Content();
     if (!prototype || !content) return nullptr;
-    RenderPtr render = MakeRender(itemRender);
+    RenderPtr render = MakeRenderOf<BaseRender>(itemRender);
     if (!render) return nullptr;
     engine::GameObject* copy = engine::GameObject::Instantiate(prototype->GetGameObject(), content);
     AddChild(copy, Vector2::Zero());
