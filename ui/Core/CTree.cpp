@@ -304,29 +304,18 @@ void CTree::OnRenderClick(const engine::PointerEventData& eventData) {
     }
     const RenderPtr node = found->second;
     const int32_t index = cell->Index;
-    const bool replay = _doSelectTag;
-    if (!node->IsShowChildTree() || replay) {
-        if (autoFold) {
-            const std::vector<RenderPtr> drawn = _drawingRenders;
-            for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
-                if (*it != node && (*it)->IsShowChildTree()) CloseChildTree(**it);
-            }
-            for (const RenderPtr& render : drawn) {
-                if (const CBaseRender* drawnCell = render->Render()) DeSelect(drawnCell->Index);
-            }
+    const bool opening = !node->IsShowChildTree() || _doSelectTag;
+    if (opening && autoFold) {
+        const std::vector<RenderPtr> drawn = _drawingRenders;
+        for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+            if (*it != node && (*it)->IsShowChildTree()) CloseChildTree(**it);
         }
-        if (node->IsShowChildTree()) {
-            // A replay on an open node goes on in the tree already open.
-            CTree* child = node->ChildTree();
-            if (child && node->ChildClickStack && !node->ChildClickStack->empty()) {
-                child->DoSelect(*node->ChildClickStack);
-            }
-        } else if (!IsLoadingChildTree(*node)) {
-            OpenChildTree(node);
+        for (const RenderPtr& render : drawn) {
+            if (const CBaseRender* drawnCell = render->Render()) DeSelect(drawnCell->Index);
         }
-    } else {
-        CloseChildTree(*node);
     }
+    // Told before the child tree opens, so a path replayed in it is told from the top down whether
+    // its templates come at once or later.
     if (IsSelected(index)) {
         DeSelect(index);
     } else {
@@ -344,6 +333,17 @@ void CTree::OnRenderClick(const engine::PointerEventData& eventData) {
                 }
             }
         }
+    }
+    if (!opening) {
+        CloseChildTree(*node);
+    } else if (node->IsShowChildTree()) {
+        // A replay on an open node goes on in the tree already open.
+        CTree* child = node->ChildTree();
+        if (child && node->ChildClickStack && !node->ChildClickStack->empty()) {
+            child->DoSelect(*node->ChildClickStack);
+        }
+    } else if (!IsLoadingChildTree(*node)) {
+        OpenChildTree(node);
     }
     _doSelectTag = false;
 }
