@@ -12,6 +12,7 @@
 #include "ui/Core/CHoop.h"
 #include "ui/Util/VeskUIUtil.h"
 #include "ui/tests/ListWorld.h"
+#include "ui/tests/RenderWorld.h"
 
 namespace {
 
@@ -31,10 +32,13 @@ CHoop::DataList Items(int32_t count) {
 
 // Hoops of radius 100 tilted 30 degrees (a vertical radius of 50), cells 100 x 100, the data the
 // numbers 0, 1, ... so an item's data is its index.
-class Hoops : public uitest::UiTest {
+class Hoops : public uitest::UiTest, protected uitest::RenderScripts {
 protected:
+    using engine::testing::ScriptFixture::Run;
+
     Hoops() {
         Qy::RegisterUiScriptTypes(engine::reflect::Registry::Global());
+        StartScripts();
         canvas = RectOf(MakeCanvas());
     }
 
@@ -256,6 +260,33 @@ TEST_F(Hoops, NewDataReusesTheCellsAndNoDataHidesThem) {
     const float starts[] = {270, 30, 150};
     for (int32_t i = 0; i < 3; ++i) ExpectAt(i, starts[i]);
     EXPECT_EQ(Item(2).data().Number(), 2);
+}
+
+TEST_F(Hoops, ScriptsFeedTheRingAndItsCellsAreBoundToTheirClass) {
+    Build(0);
+    runtime->SetGlobal("hoop", hoop);
+    Check(R"(
+        assert(CHoop.HoopMode.FixCenter == 0 and CHoop.HoopMode.FreeDrag == 1 and hoop.hoopMode == 0)
+        assert(hoop.is3D and hoop.rotationX == 30 and hoop.radius == 100 and hoop.backSpeed == 2)
+        assert(hoop.ItemWidth == 100 and hoop.ItemHeight == 100 and math.abs(hoop.minAlpha - 0.5) < 1e-6)
+        Cells = Recorder(ALL)
+        option = { size = 1 }
+        hoop.LuaItemRender = Cells
+        hoop.LuaItemRenderOption = option
+        centred = {}
+        hoop:AddOnCenter(function(d) centred[#centred + 1] = d.id end)
+        hoop.LuaDataProvider = { { id = "a" }, { id = "b" }, { id = "c" }, { id = "d" } }
+        local one = "new setObj setData "
+        assert(Keys() == (one .. one .. one .. one):sub(1, -2), Keys())
+        assert(rawequal(log[1][1], option), "new gets the option")
+        assert(log[3][2].id == "a" and log[12][2].id == "d")
+        hoop:GotoIndex(2)
+        assert(centred[1] == "c")
+        log = {}
+        hoop.LuaDataProvider = {}
+        assert(Keys() == "setActive setActive setActive setActive" and log[1][2] == false, Keys())
+    )");
+    EXPECT_TRUE(errors.empty()) << AllErrors();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ui/Base/UiScriptTypes.h"
 #include "ui/Core/CLoopList.h"
 #include "ui/tests/ListWorld.h"
+#include "ui/tests/RenderWorld.h"
 
 namespace {
 
@@ -31,11 +32,15 @@ CList::DataList Items(int32_t count) {
 
 // Strips of cells 100 x 100 along a view five cells long (500 x 100, or 100 x 500 upright), so five
 // are shown and seven drawn; the data are the numbers 0, 1, ..., so a cell's data is its index.
-class LoopLists : public uitest::UiTest {
+class LoopLists : public uitest::UiTest, protected uitest::RenderScripts {
 protected:
+    using engine::testing::ScriptFixture::Run;
+
     LoopLists() {
         // Cells are copies of their template: the copy reads the registered members.
         Qy::RegisterUiScriptTypes(engine::reflect::Registry::Global());
+        StartScripts();
+        Check(uitest::kListPrelude);
         canvas = RectOf(MakeCanvas());
     }
 
@@ -375,6 +380,29 @@ TEST_F(LoopLists, AnEmptyStripDrawsNothingAndHasNoCentre) {
     for (int32_t i = 0; i < content->ChildCount(); ++i) {
         EXPECT_EQ(dynamic_cast<RectTransform*>(content->GetChild(i))->AnchoredPosition(), CList::PARK_POSITION);
     }
+}
+
+TEST_F(LoopLists, ScriptsDriveTheStripAndItsCellsAreBoundToTheirClass) {
+    Build(Mode::Horizontal, 0);
+    runtime->SetGlobal("loop", list);
+    Check(R"(
+        assert(CLoopList.Mode.Horizontal == 0 and CLoopList.Mode.Vertical == 1)
+        assert(loop.mode == CLoopList.Mode.Horizontal and math.abs(loop.lerpScale - 0.9) < 1e-6)
+        loop.LuaItemRender = Cells
+        centres = {}
+        loop:AddChange(function(c) centres[#centres + 1] = c end)
+        loop.DataProvider = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }
+        loop:DataChanged(true)
+        assert(#log == 7 * 4, Keys())
+        assert(Of("setData") == "7 8 9 0 1 2 3", Of("setData"))
+        assert(Of("setActive") == "true true true true true true true")
+        assert(loop.CenterIndex == 0 and centres[#centres] == 0)
+        log = {}
+        loop.CenterIndex = 1
+        assert(loop.CenterIndex == 1 and centres[#centres] == 1)
+        assert(Keys() == "setData setActive" and Of("setData") == "4", Keys())
+    )");
+    EXPECT_TRUE(errors.empty()) << AllErrors();
 }
 
 }  // namespace

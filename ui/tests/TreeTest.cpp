@@ -236,4 +236,29 @@ TEST_F(Trees, ADataChangeClosesTheOpenChildTreesAndRedrawsTheRowsInPlace) {
     EXPECT_EQ(Rows(tree), (std::vector<float>{-25, -85, -145, -325, -385}));
 }
 
+TEST_F(Trees, TheScriptsReachTheTreeAndTheNodeKeysComeFromItsInstance) {
+    runtime->SetGlobal("tree", tree);
+    Check(R"(
+        picked = {}
+        tree:AddSelect(function(i, level, d) picked[#picked + 1] = level .. ":" .. d.name end)
+        tree:DoSelect({ 4 })
+    )");
+    Settle();
+    Check(R"(
+        local e = tree.DrawingRenders[5]
+        assert(e.ChildTreeHeight == 100 and e.ChildRenderName == "UI/Tree/Templates/Node", tostring(e.ChildTreeHeight))
+        assert(#e.ChildData == 1 and e.ChildData[1].name == "e0" and rawequal(e.ChildLuaRenderType, Node))
+        assert(e:HasChildData() and not tree.DrawingRenders[1]:HasChildData())
+        assert(e.IsShowChildTree and e.ChildTree.level == 2 and e.ChildTree.canDrag and e.ChildTree.Height == 100)
+        assert(e.ChildTree.parentTree.level == 1 and e.ChildTree.DataCount == 1)
+        assert(picked[1] == "1:e" and tree.SelectIndex == 4 and tree:IsSelected(4))
+        assert(tree.DataCount == 5 and tree:GetItemData(4).name == "e" and tree:GetItemData(5) == nil)
+        assert(tree.ItemHeight == 50 and tree.ItemOffset.y == -25 and tree.level == 1 and not tree.autoFold)
+        assert(States() == "e+", "told when shown")
+        tree:ClearSelect()
+        assert(not e.IsShowChildTree and States() == "e-", "and when hidden")
+    )");
+    EXPECT_TRUE(errors.empty()) << AllErrors();
+}
+
 }  // namespace
