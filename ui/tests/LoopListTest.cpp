@@ -400,7 +400,7 @@ TEST_F(LoopLists, ScriptsDriveTheStripAndItsCellsAreBoundToTheirClass) {
         log = {}
         loop.CenterIndex = 1
         assert(loop.CenterIndex == 1 and centres[#centres] == 1)
-        assert(Keys() == "setData setActive" and Of("setData") == "4", Keys())
+        assert(Of("setData") == "8 9 0 1 2 3 4", "the whole window again: " .. Of("setData"))
     )");
     EXPECT_TRUE(errors.empty()) << AllErrors();
 }
