@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
+#include "engine/anim/TweenManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "ui/Core/RenderFactory.h"
 #include "ui/Util/RectSize.h"
-#include "ui/Util/VeskUIUtil.h"
 
 using engine::RectTransform;
 using engine::Vector2;
@@ -170,18 +170,29 @@ void CHoop::SetItemPos(BaseRender& render, float a) {
         return;
     }
     go->SetActive(true);
-    if (std::fabs(scale - 1) > kScaleEpsilon) {
-        VeskUIUtil::SetGroupAlpha(go, scale);
-    } else if (go->GetComponent<engine::CanvasGroup>()) {
-        // The front is opaque, whatever the item's alpha was where it came from.
-        VeskUIUtil::SetGroupAlpha(go, 1);
-    }
+    // Found once per cell: a component lookup each frame would cost more than the placing.
+    engine::Ref<engine::CanvasGroup>& cached = _groups[&render];
+    if (!cached) cached = go->GetComponent<engine::CanvasGroup>();
+    const bool faded = std::fabs(scale - 1) > kScaleEpsilon;
+    if (!faded && !cached) return;
+    if (!cached) cached = go->AddComponent<engine::CanvasGroup>();
+    // As VeskUIUtil::SetGroupAlpha: a fade running on the group would undo the placing. The front
+    // is opaque, whatever the item's alpha was where it came from.
+    engine::Tweens::Kill(cached.Get(), false);
+    cached->SetAlpha(faded ? scale : 1);
 }
 
 void CHoop::SortDepth() {
-    std::stable_sort(_beRenderRool.begin(), _beRenderRool.end(), [this](const RenderPtr& a, const RenderPtr& b) {
-        return DepthKey(_mapAngle[a.get()]) < DepthKey(_mapAngle[b.get()]);
-    });
+    // The keys once per render, not per comparison; stable, so ties keep the draw order.
+    _depthOrder.clear();
+    for (size_t i = 0; i < _beRenderRool.size(); ++i) {
+        _depthOrder.emplace_back(DepthKey(_mapAngle[_beRenderRool[i].get()]), i);
+    }
+    std::stable_sort(_depthOrder.begin(), _depthOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    _depthScratch.clear();
+    for (const auto& [key, i] : _depthOrder) _depthScratch.push_back(std::move(_beRenderRool[i]));
+    _beRenderRool.swap(_depthScratch);
     for (size_t i = 0; i < _beRenderRool.size(); ++i) {
         if (RectTransform* rect = _beRenderRool[i]->SelfTransform()) rect->SetSiblingIndex(static_cast<int32_t>(i));
     }
@@ -197,9 +208,11 @@ std::optional<float> CHoop::AngleOf(int32_t index) const {
 // ---- Turning
 
 void CHoop::Rotate(float dragAngle) {
-    // A copy: a script's cell may call back into the hoop.
-    const std::vector<RenderPtr> renders = _beRenderRool;
-    for (const RenderPtr& render : renders) SetItemPos(*render, Wrap(_mapAngle[render.get()] + dragAngle));
+    // Placing runs no script, so the list stays as it is while it is walked.
+    for (const RenderPtr& render : _beRenderRool) {
+        float& angle = _mapAngle[render.get()];
+        SetItemPos(*render, Wrap(angle + dragAngle));
+    }
     SortDepth();
 }
 
@@ -310,6 +323,7 @@ void CHoop::OnDestroy() {
     _dataProvider.reset();
     _luaDataProvider = nullptr;
     _mapAngle.clear();
+    _groups.clear();
     _tempSortLs.clear();
     _onCenter = _onSelect = nullptr;
     // Out of the lists first: a script's onDestroy may call back into the hoop.

@@ -4,11 +4,13 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/reflect/ScriptValue.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBehaviour.h"
@@ -125,6 +127,7 @@ private:
     std::vector<RenderPtr> _beRenderRool;
     std::vector<RenderPtr> _renderIndex;
     std::unordered_map<const BaseRender*, float> _mapAngle;
+    std::unordered_map<const BaseRender*, engine::Ref<engine::CanvasGroup>> _groups;
     bool _isBack = false;
     float _backAngle = 0;
     engine::Vector2 _beginDragPos;
@@ -132,4 +135,7 @@ private:
     // The front render when the drag began.
     RenderPtr _dragFront;
     std::vector<RenderPtr> _tempSortLs;
+    // Reused by every sort of the draw order: (key, position in the draw list), and the new list.
+    std::vector<std::pair<int32_t, size_t>> _depthOrder;
+    std::vector<RenderPtr> _depthScratch;
 };

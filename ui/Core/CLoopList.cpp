@@ -161,6 +161,7 @@ void CLoopList::DrawList() {
     const int64_t lap = _backwards ? -static_cast<int64_t>(_scrollNum) : _scrollNum;
     const bool moved = s != _startIndex;
     if (!changed && !moved && lap == _drawnLap) return;
+    const int64_t steps = lap - _drawnLap;
     _startIndex = s;
     _drawnLap = lap;
     if (changed || moved) UIDelegates::Invoke(_onChange, _centerIndex);
@@ -175,10 +176,18 @@ void CLoopList::DrawList() {
         return;
     }
     WindowIndices(s, _window);
-    if (!changed) {
-        // A step moves one cell out of the window; a fling, or a ring no longer than the window, may
-        // move several or leave an index in the window at another place.
-        const std::vector<RenderPtr> drawn = std::move(_drawingRenders);
+    if (!changed && (steps == 1 || steps == -1) && _drawingRenders.size() == _window.size()) {
+        // One step: the cell at the end the content moved away from leaves, whether or not its
+        // index is still in a ring no longer than the window; every other keeps its place.
+        const auto leaving = steps > 0 ? _drawingRenders.begin() : _drawingRenders.end() - 1;
+        const RenderPtr render = *leaving;
+        _drawingRenders.erase(leaving);
+        Spare(render);
+    } else if (!changed) {
+        // A fling may move several cells out of the window, or leave an index in it at another place.
+        // Taken out of the member, so a draw a script starts from its setData finds its own.
+        std::vector<RenderPtr> drawn = std::move(_scratch);
+        drawn.swap(_drawingRenders);
         _drawingRenders.clear();
         for (const RenderPtr& render : drawn) {
             const CBaseRender* cell = render->Render();
@@ -191,10 +200,12 @@ void CLoopList::DrawList() {
                 Spare(render);
             }
         }
+        drawn.clear();
+        _scratch = std::move(drawn);
     }
     // The drawn list in window order, so the next step's leaving cell is at its end.
-    std::vector<RenderPtr> ordered;
-    ordered.reserve(_window.size());
+    std::vector<RenderPtr> ordered = std::move(_scratch);
+    ordered.clear();
     for (const int32_t index : _window) {
         if (const auto found = _renderIndexDic.find(index); found != _renderIndexDic.end()) {
             ordered.push_back(found->second);
@@ -207,7 +218,9 @@ void CLoopList::DrawList() {
         ordered.push_back(render);
         PlaceRender(*render, index);
     }
-    _drawingRenders = std::move(ordered);
+    ordered.swap(_drawingRenders);
+    ordered.clear();
+    _scratch = std::move(ordered);
 }
 
 void CLoopList::OnPositionChange(const Vector2&) {

@@ -94,6 +94,7 @@ private:
     // Steps from the origin, negative before it, at the last draw.
     int64_t _drawnLap = 0;
     UIDelegates::IntDelegate _onChange;
-    // Reused by every draw.
+    // Reused by every draw: the window's indices, and the drawn list being rebuilt.
     std::vector<int32_t> _window;
+    std::vector<RenderPtr> _scratch;
 };
