@@ -8,6 +8,7 @@
 #include "engine/anim/TweenManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "ui/Core/ItemData.h"
 #include "ui/Core/RenderFactory.h"
 #include "ui/Util/RectSize.h"
 
@@ -67,7 +68,7 @@ void CHoop::SetLuaDataProvider(ScriptTablePtr value) {
 
 void CHoop::SetDataProvider(std::optional<DataList> value) {
     _dataProvider = std::move(value);
-    _count = _dataProvider ? static_cast<int32_t>(std::min<size_t>(_dataProvider->size(), INT32_MAX)) : 0;
+    _count = ItemData::Count(_dataProvider);
     _angleList.clear();
     for (int32_t i = 0; i < _count; ++i) {
         _angleList.push_back(Wrap(static_cast<float>(i) * kFullTurn / static_cast<float>(_count) + FRONT));

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "ui/Base/VeskUIAgent.h"
+#include "ui/Core/ItemData.h"
 #include "ui/Core/RenderFactory.h"
 #include "ui/Core/ScriptEntries.h"
 #include "ui/Util/RectSize.h"
@@ -108,14 +109,9 @@ void CList::SetDataProvider(std::optional<DataList> value) {
     OnDataChange();
 }
 
-int32_t CList::DataCount() const {
-    return _dataProvider ? static_cast<int32_t>(std::min<size_t>(_dataProvider->size(), INT32_MAX)) : 0;
-}
+int32_t CList::DataCount() const { return ItemData::Count(_dataProvider); }
 
-reflect::ScriptValue CList::GetItemData(int32_t index) const {
-    if (!_dataProvider || index < 0 || index >= DataCount()) return {};
-    return (*_dataProvider)[static_cast<size_t>(index)];
-}
+reflect::ScriptValue CList::GetItemData(int32_t index) const { return ItemData::At(_dataProvider, index); }
 
 void CList::AppendData(reflect::ScriptValue vo, bool goTo, bool anim) {
     if (!_dataProvider) _dataProvider.emplace();

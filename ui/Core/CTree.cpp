@@ -11,6 +11,7 @@
 #include "resources/Loader/Vo/ItemVo.h"
 #include "ui/Base/VeskUIAgent.h"
 #include "ui/Core/CSprite.h"
+#include "ui/Core/ItemData.h"
 #include "ui/Core/RenderFactory.h"
 #include "ui/Core/ScriptEntries.h"
 #include "ui/Util/RectSize.h"
@@ -48,14 +49,9 @@ void CTree::SetDataProvider(std::optional<DataList> value) {
     _dataChanged = true;
 }
 
-int32_t CTree::DataCount() const {
-    return _dataProvider ? static_cast<int32_t>(std::min<size_t>(_dataProvider->size(), INT32_MAX)) : 0;
-}
+int32_t CTree::DataCount() const { return ItemData::Count(_dataProvider); }
 
-reflect::ScriptValue CTree::GetItemData(int32_t index) const {
-    if (!_dataProvider || index < 0 || index >= DataCount()) return {};
-    return (*_dataProvider)[static_cast<size_t>(index)];
-}
+reflect::ScriptValue CTree::GetItemData(int32_t index) const { return ItemData::At(_dataProvider, index); }
 
 void CTree::DataChanged(bool updateNow) {
     _dataChanged = true;

@@ -24,11 +24,7 @@ using engine::testing::UiDriver;
 constexpr float kEps = 1e-3f;
 constexpr float kRad = 3.14159265358979f / 180;
 
-CHoop::DataList Items(int32_t count) {
-    CHoop::DataList items;
-    for (int32_t i = 0; i < count; ++i) items.push_back(ScriptValue::From(i));
-    return items;
-}
+using uitest::Numbers;
 
 // Hoops of radius 100 tilted 30 degrees (a vertical radius of 50), cells 100 x 100, the data the
 // numbers 0, 1, ... so an item's data is its index.
@@ -54,7 +50,7 @@ protected:
         hoop->AddOnCenter([this](const ScriptValue& data) { centred.push_back(Index(data)); });
         hoop->AddSelect([this](const ScriptValue& data) { selected.push_back(Index(data)); });
         view->GetGameObject()->SetActive(true);
-        hoop->SetDataProvider(Items(count));
+        hoop->SetDataProvider(Numbers(count));
         return hoop;
     }
     void Discard() {
@@ -255,7 +251,7 @@ TEST_F(Hoops, NewDataReusesTheCellsAndNoDataHidesThem) {
     EXPECT_FALSE(hoop->IsSpringing());
     EXPECT_TRUE(centred.empty());
 
-    hoop->SetDataProvider(Items(3));
+    hoop->SetDataProvider(Numbers(3));
     EXPECT_EQ(content->ChildCount(), 4) << "no cell made";
     const float starts[] = {270, 30, 150};
     for (int32_t i = 0; i < 3; ++i) ExpectAt(i, starts[i]);

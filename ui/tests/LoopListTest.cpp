@@ -24,11 +24,7 @@ using Movement = engine::ScrollRect::MovementType;
 
 constexpr float kEps = 1e-3f;
 
-CList::DataList Items(int32_t count) {
-    CList::DataList items;
-    for (int32_t i = 0; i < count; ++i) items.push_back(ScriptValue::From(i));
-    return items;
-}
+using uitest::Numbers;
 
 // Strips of cells 100 x 100 along a view five cells long (500 x 100, or 100 x 500 upright), so five
 // are shown and seven drawn; the data are the numbers 0, 1, ..., so a cell's data is its index.
@@ -65,7 +61,7 @@ protected:
         list->renderTemplate = uitest::MakeCellTemplate({100, 100});
         list->AddChange([this](int32_t centre) { changes.push_back(centre); });
         view->GetGameObject()->SetActive(true);
-        list->SetDataProvider(Items(count));
+        list->SetDataProvider(Numbers(count));
         h.Step();
         return list;
     }
@@ -360,7 +356,7 @@ TEST_F(LoopLists, AStripShorterThanTheShownCountIsClampedAndDrawsEachItemOnce) {
     }
     // Ten items again: free, the content the mask's size and the viewport one step.
     Build(Mode::Horizontal, 3);
-    list->SetDataProvider(Items(10));
+    list->SetDataProvider(Numbers(10));
     h.Step();
     EXPECT_EQ(list->GetMovementType(), Movement::Unrestricted);
     EXPECT_EQ(list->Viewport()->OffsetMin(), Vector2(-50, -50));
@@ -371,7 +367,7 @@ TEST_F(LoopLists, AStripShorterThanTheShownCountIsClampedAndDrawsEachItemOnce) {
 
 TEST_F(LoopLists, AnEmptyStripDrawsNothingAndHasNoCentre) {
     Build(Mode::Horizontal, 10);
-    list->SetDataProvider(Items(0));
+    list->SetDataProvider(Numbers(0));
     h.Step();
     EXPECT_TRUE(list->DrawingRenders().empty());
     EXPECT_EQ(list->CenterIndex(), -1);
