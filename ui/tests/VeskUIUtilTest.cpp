@@ -10,9 +10,9 @@
 #include "engine/ui/EventData.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UIBehaviour.h"
+#include "ui/Core/CButtonEffect.h"
 #include "ui/Base/CPanel.h"
 #include "ui/Base/IGray.h"
-#include "ui/Core/CButtonEffect.h"
 #include "ui/Util/VeskUIUtil.h"
 #include "ui/tests/UiWorld.h"
 
