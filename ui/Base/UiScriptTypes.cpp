@@ -26,6 +26,7 @@
 #include "ui/Core/FormScriptTypes.h"
 #include "ui/Core/GridCarouselScriptTypes.h"
 #include "ui/Core/ListScriptTypes.h"
+#include "ui/Core/LoopListScriptTypes.h"
 #include "ui/Core/RenderScriptTypes.h"
 #include "ui/Core/SpriteScriptTypes.h"
 #include "ui/Util/MathUtil.h"
@@ -227,6 +228,7 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterFontScriptTypes(registry);
     RegisterListScriptTypes(registry);
     RegisterGridCarouselScriptTypes(registry);
+    RegisterLoopListScriptTypes(registry);
 }
 
 }  // namespace Qy

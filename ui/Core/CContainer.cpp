@@ -116,6 +116,10 @@ void CContainer::OnContentChange() {
     if (RectTransform* content = Content()) {
         ::VeskUI::SetRectSize(*content, {bounds.extents.x * 2, bounds.extents.y * 2});
     }
+    ContentChangeDone();
+}
+
+void CContainer::ContentChangeDone() {
     contentChanged = false;
     // A copy: the callback may replace itself.
     if (const std::function<void()> callback = _onContentChange) callback();

@@ -82,6 +82,8 @@ protected:
     void NotifyValueChanged(const engine::Vector2& normalizedPosition) override;
     // The size the content starts from: the mask's rect, else the view rect.
     engine::Vector2 MaskSize() const;
+    // Ends a content change: clears the stale mark, then calls the content-change callback.
+    void ContentChangeDone();
 
     engine::Bounds mBounds;
     bool contentChanged = true;

@@ -9,10 +9,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
-#include "engine/reflect/TypeInfo.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "ui/Base/VeskUIAgent.h"
+#include "ui/Core/ItemData.h"
 #include "ui/Core/ItemRenderType.h"
 #include "ui/Core/ScriptEntries.h"
 #include "ui/Util/RectSize.h"
@@ -27,16 +27,17 @@ namespace {
 // Extra room the centring allows, so a window that fits exactly counts as fitting.
 constexpr float kCentreSlack = 0.01f;
 
-// A count or index from a float: truncated toward zero and held to the int range; 0 for an
-// infinite or undefined value, which a zero cell step gives.
-int32_t ToIndex(double value) {
+}  // namespace
+
+int32_t CList::ToIndex(double value) {
     if (!std::isfinite(value)) return 0;
     constexpr double lo = std::numeric_limits<int32_t>::min();
     constexpr double hi = std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(std::clamp(value, lo, hi));
 }
 
-// The render type's instance as a BaseRender; null when the type is none.
+namespace {
+
 Vector2 SizeOf(const RectTransform* rect) { return rect ? ::VeskUI::RectSize(*rect) : Vector2(); }
 
 }  // namespace
@@ -108,14 +109,9 @@ void CList::SetDataProvider(std::optional<DataList> value) {
     OnDataChange();
 }
 
-int32_t CList::DataCount() const {
-    return _dataProvider ? static_cast<int32_t>(std::min<size_t>(_dataProvider->size(), INT32_MAX)) : 0;
-}
+int32_t CList::DataCount() const { return ItemData::Count(_dataProvider); }
 
-reflect::ScriptValue CList::GetItemData(int32_t index) const {
-    if (!_dataProvider || index < 0 || index >= DataCount()) return {};
-    return (*_dataProvider)[static_cast<size_t>(index)];
-}
+reflect::ScriptValue CList::GetItemData(int32_t index) const { return ItemData::At(_dataProvider, index); }
 
 void CList::AppendData(reflect::ScriptValue vo, bool goTo, bool anim) {
     if (!_dataProvider) _dataProvider.emplace();

@@ -205,11 +205,18 @@ protected:
     void SetRenderSelect(int32_t index, bool value);
     void ResetRender(BaseRender& render, int32_t index, const engine::Vector2& offset);
     void Park(BaseRender& render) const;
+    // A count or index from a float: truncated toward zero and held to the int range; 0 for an
+    // infinite or undefined value, which a zero cell step gives.
+    static int32_t ToIndex(double value);
 
     bool dataChanged = true;
     int32_t _maxShowNum = 0;
     int32_t _startIndex = -1;
     engine::Vector2 beginDragPos;
+    // The cells in use, the spare ones, and the cell showing each drawn index.
+    std::vector<RenderPtr> _drawingRenders;
+    std::vector<RenderPtr> _availableRenders;
+    std::unordered_map<int32_t, RenderPtr> _renderIndexDic;
 
 private:
     // The template's rect size and pivot.
@@ -233,9 +240,6 @@ private:
     ScriptTablePtr _luaDataProvider;
     UIDelegates::IntDelegate _onSelect, _onDeSelect, _onDataRequest, _onAdhere, _onFirstLongClick;
     UIDelegates::VoidDelegate _onDraw;
-    std::vector<RenderPtr> _drawingRenders;
-    std::vector<RenderPtr> _availableRenders;
-    std::unordered_map<int32_t, RenderPtr> _renderIndexDic;
     std::string _sound;
     std::string _renderTemplatePath;
     std::shared_ptr<ItemVo> _renderTemplateItemVo;

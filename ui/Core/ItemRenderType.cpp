@@ -5,6 +5,7 @@
 
 #include "engine/reflect/Registry.h"
 #include "engine/reflect/TypeInfo.h"
+#include "ui/Core/RenderFactory.h"
 
 namespace reflect = engine::reflect;
 
@@ -20,16 +21,7 @@ const reflect::TypeInfo* RenderBase(const reflect::TypeInfo* type) {
 
 namespace ItemRenderType {
 
-std::shared_ptr<BaseRender> Create(const reflect::TypeInfo* type) {
-    if (!type) return std::make_shared<BaseRender>();
-    const reflect::TypeInfo* base = RenderBase(type);
-    if (!base || !type->create) return nullptr;
-    std::shared_ptr<void> instance = type->create();
-    if (!instance) return nullptr;
-    // The render seen through its base: a base need not sit at offset 0.
-    auto* render = static_cast<BaseRender*>(type->Upcast(instance.get(), base));
-    return std::shared_ptr<BaseRender>(std::move(instance), render);
-}
+std::shared_ptr<BaseRender> Create(const reflect::TypeInfo* type) { return MakeRenderOf<BaseRender>(type); }
 
 std::string Name(const reflect::TypeInfo* type) { return type ? type->fullName : "BaseRender"; }
 

@@ -93,7 +93,6 @@ void RegisterView(reflect::Registry& registry) {
 }
 
 void RegisterTree(reflect::Registry& registry) {
-    registry.Class<CTree, CCanvas>("CTree");
     auto tree = registry.Class<TreeRender, BaseRender>("TreeRender");
     tree.Constructor<>()
         .Property("Level", &TreeRender::Level, &TreeRender::SetLevel)

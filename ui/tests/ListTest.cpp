@@ -26,11 +26,7 @@ using Movement = engine::ScrollRect::MovementType;
 
 constexpr float kEps = 1e-3f;
 
-CList::DataList Items(int32_t count) {
-    CList::DataList items;
-    for (int32_t i = 0; i < count; ++i) items.push_back(ScriptValue::From(i));
-    return items;
-}
+using uitest::Numbers;
 
 Vector2 SizeOf(const RectTransform* rect) { return {rect->GetRect().width, rect->GetRect().height}; }
 
@@ -59,7 +55,7 @@ protected:
             l.SetLuaItemRender(Table("Cells"));
             if (configure) configure(l);
         });
-        list->SetDataProvider(Items(count));
+        list->SetDataProvider(Numbers(count));
         content = list->Content();
         return list;
     }
@@ -153,7 +149,7 @@ TEST_F(Lists, CellPlacesBoundsShownCountAndFirstIndexFollowTheLayout) {
         list->pad = c.pad;
         list->leftTop = {5, 8};
         list->rightBottom = c.rightBottom;
-        list->SetDataProvider(Items(c.count));
+        list->SetDataProvider(Numbers(c.count));
         list->CalculateMaxShowNum();
         EXPECT_EQ(list->MaxShowNum(), c.shown);
         EXPECT_EQ(list->GetRenderPos(c.index, {1, 2}), c.place);
@@ -167,11 +163,11 @@ TEST_F(Lists, CellPlacesBoundsShownCountAndFirstIndexFollowTheLayout) {
     list->columns = 1;
     list->renderTemplate = cell;
     list->pad = {10, 20};
-    list->SetDataProvider(Items(10));
+    list->SetDataProvider(Numbers(10));
     list->DrawList();
     list->pad = {10, 50};
     EXPECT_EQ(list->GetBounds().extents.y, 688 / 2.0f);
-    list->SetDataProvider(Items(30));
+    list->SetDataProvider(Numbers(30));
     EXPECT_EQ(list->GetBounds().extents.y, 2958 / 2.0f);
 }
 
@@ -253,7 +249,7 @@ TEST_F(Lists, AnEmptyListDrawsNothingSelectsNothingAndIsTheViewsSize) {
 
 TEST_F(Lists, ADataLimitKeepsTheLastEntries) {
     Column(0, [](CList& l) { l.dataCountLimit = 3; });
-    list->SetDataProvider(Items(5));
+    list->SetDataProvider(Numbers(5));
     EXPECT_EQ(list->DataCount(), 3);
     EXPECT_EQ(list->GetItemData(0).Number(), 2);
     EXPECT_EQ(list->GetItemData(2).Number(), 4);
@@ -275,7 +271,7 @@ TEST_F(Lists, WithoutReuseEveryIndexKeepsItsCellUntilTheDataShrinks) {
     EXPECT_EQ(Of("new"), "");
     ExpectWindowDrawn();
 
-    list->SetDataProvider(Items(2));
+    list->SetDataProvider(Numbers(2));
     h.Step();
     EXPECT_EQ(list->DrawingRenders().size(), 2u);
     EXPECT_EQ(list->NumberChildren(), 8) << "the others wait, parked";
@@ -294,7 +290,7 @@ TEST_F(Lists, DataGrowingFromTwoItemsGivesEveryIndexOfTheWindowItsOwnCell) {
     Column(2);
     h.Step();
     ASSERT_EQ(list->DrawingRenders().size(), 2u);
-    list->SetDataProvider(Items(10));
+    list->SetDataProvider(Numbers(10));
     h.Step();
     EXPECT_EQ(list->DrawingRenders().size(), 5u);
     ExpectWindowDrawn();
@@ -401,7 +397,7 @@ TEST_F(Lists, SelectionsAreToldInListOrderDeselectionsFirstAndHeldToTheLimit) {
 
     // A new data list clears the selection silently.
     told.clear();
-    list->SetDataProvider(Items(10));
+    list->SetDataProvider(Numbers(10));
     EXPECT_EQ(list->SelectIndex(), -1);
     EXPECT_FALSE(list->IsSelected(5));
     EXPECT_TRUE(told.empty());

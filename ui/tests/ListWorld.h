@@ -28,6 +28,13 @@ inline constexpr const char* kListPrelude = R"(
     Cells = Recorder(ALL)
 )";
 
+// The numbers 0, 1, ..., count - 1: a cell's data is its index.
+inline CList::DataList Numbers(int32_t count) {
+    CList::DataList items;
+    for (int32_t i = 0; i < count; ++i) items.push_back(engine::reflect::ScriptValue::From(i));
+    return items;
+}
+
 // A cell template of `size`, pivot at its centre, outside any canvas.
 inline CBaseRender* MakeCellTemplate(engine::Vector2 size, const std::string& name = "Item") {
     return MakeRect(name, nullptr, size)->GetGameObject()->AddComponent<CBaseRender>();
