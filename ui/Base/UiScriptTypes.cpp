@@ -28,6 +28,7 @@
 #include "ui/Core/ListScriptTypes.h"
 #include "ui/Core/RenderScriptTypes.h"
 #include "ui/Core/SpriteScriptTypes.h"
+#include "ui/Core/TabScriptTypes.h"
 #include "ui/Util/MathUtil.h"
 #include "ui/Util/StringUtil.h"
 #include "ui/Util/VeskUIUtil.h"
@@ -154,7 +155,6 @@ void RegisterComponents(reflect::Registry& registry) {
     CAutoLayerOut::Register(registry);
     CAutoScreen::Register(registry);
     AudioRoot::Register(registry);
-    registry.Class<CTabNavigation, engine::UIBehaviour>("CTabNavigation");
 }
 
 void RegisterUtil(reflect::Registry& registry) {
@@ -224,6 +224,7 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterContainerScriptTypes(registry);
     RegisterRenderScriptTypes(registry);
     RegisterFormScriptTypes(registry);
+    RegisterTabScriptTypes(registry);
     RegisterFontScriptTypes(registry);
     RegisterListScriptTypes(registry);
     RegisterGridCarouselScriptTypes(registry);
