@@ -48,9 +48,7 @@ public:
     void Put(int32_t item) { items.push_back(item); }
     int32_t Count() const { return static_cast<int32_t>(items.size()); }
     // -1 past the end, so a test tells a served key from a nil.
-    int32_t At(int32_t index) const {
-        return index >= 0 && index < Count() ? items[static_cast<size_t>(index)] : -1;
-    }
+    int32_t At(int32_t index) const { return index >= 0 && index < Count() ? items[static_cast<size_t>(index)] : -1; }
     std::string Echo(const std::string& text) const { return text; }
     std::string KindOf(int32_t) const { return "number"; }
     std::string KindOf(const std::string&) const { return "text"; }

@@ -20,7 +20,7 @@ void PlaceUnder(engine::GameObject* go, engine::Transform* parent, const engine:
 
 CTabNavigation::ViewPtr CTabNavigation::At(int32_t index) const {
     return index >= 0 && index < static_cast<int32_t>(_viewList.size()) ? _viewList[static_cast<size_t>(index)]
-                                                                         : nullptr;
+                                                                        : nullptr;
 }
 
 CTabNavigation::ViewPtr CTabNavigation::AddView(const ScriptTablePtr& luaView) {
@@ -144,7 +144,8 @@ bool CTabNavigation::CheckShield(int32_t index) {
         engine::GameObject* mask = engine::GameObject::Instantiate(shieldMaskTemplate.Get());
         PlaceUnder(mask, GetGameObject()->GetTransform(), shieldMaskPos);
         if (engine::Transform* txt = mask->GetTransform()->Find("Txt")) {
-            if (auto* label = txt->GetGameObject()->GetComponent<CLabel>()) label->SetText(VeskUIAgent::FUNCTION_SHIELD);
+            if (auto* label = txt->GetGameObject()->GetComponent<CLabel>())
+                label->SetText(VeskUIAgent::FUNCTION_SHIELD);
         }
         _shieldMask = mask;
     }

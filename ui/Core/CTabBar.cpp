@@ -1,7 +1,6 @@
 #include "ui/Core/CTabBar.h"
 
 #include "engine/core/Application.h"
-#include "ui/Core/CButtonEffect.h"
 #include "ui/Util/VeskUIUtil.h"
 
 void CTabBar::ShowRedTip(bool visible) {
@@ -13,12 +12,7 @@ void CTabBar::ShowRedTip(bool visible) {
 
 void CTabBar::SetOpenButtonEffect(bool value) {
     _openButtonEffect = value;
-    if (!engine::Application::IsPlaying()) return;
-    if (value) {
-        VeskUIUtil::AddButtonEffect(GetGameObject());
-    } else if (auto* effect = GetGameObject()->GetComponent<CButtonEffect>()) {
-        effect->SetEnabled(false);
-    }
+    VeskUIUtil::SwitchButtonEffect(GetGameObject(), value);
 }
 
 void CTabBar::Start() {

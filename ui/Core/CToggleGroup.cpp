@@ -103,7 +103,7 @@ engine::Toggle* CToggleGroup::Add(int32_t index) {
     }
     if (index > Count()) {
         engine::Console::Error("CToggleGroup.Add: index " + std::to_string(index) + " is past the " +
-                                  std::to_string(Count()) + " buttons");
+                               std::to_string(Count()) + " buttons");
         return nullptr;
     }
     auto* toggle = engine::GameObject::Instantiate(render);

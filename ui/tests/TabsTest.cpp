@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimatorController.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -236,9 +236,9 @@ TEST_F(TabGroups, TabButtonsFollowTheSelectionAndTheirHookPlaysTriggersEachTimeI
     group->SetSelectIndex(0);
     using Kind = engine::AnimatorCall::Kind;
     const std::deque<engine::AnimatorCall> twice = {{Kind::ResetTrigger, "onSelect"},
-                                                     {Kind::SetTrigger, "onDeselect"},
-                                                     {Kind::ResetTrigger, "onSelect"},
-                                                     {Kind::SetTrigger, "onDeselect"}};
+                                                    {Kind::SetTrigger, "onDeselect"},
+                                                    {Kind::ResetTrigger, "onSelect"},
+                                                    {Kind::SetTrigger, "onDeselect"}};
     EXPECT_EQ(tabAnimator->Calls(), twice);
     EXPECT_EQ(tab->labelTransform->AnchoredPosition(), Vector2(0, -4));
     EXPECT_FALSE(tab->checkMarkObject->ActiveSelf());
