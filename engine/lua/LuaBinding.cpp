@@ -378,9 +378,21 @@ int StaticNewIndexBody(lua_State* L, ErrorBuffer& error) {
 
 // The handles' __index is a Lua function, which LuaJIT runs (and compiles) inline with the caller:
 // a method costs one table lookup, as in a hand binding; a member calls the reader.
+// With an indexer (`item`), number keys that are no names go to it.
 constexpr const char* kIndexMaker = R"(
     local type = type
-    return function(lookup, read)
+    return function(lookup, read, item)
+        if item then
+            return function(self, key)
+                local found = lookup[key]
+                if found == nil then
+                    if type(key) == "number" then return item(self, key) end
+                    return nil
+                end
+                if type(found) ~= "userdata" then return found end
+                return read(self, found)
+            end
+        end
         return function(self, key)
             local found = lookup[key]
             if type(found) ~= "userdata" then return found end
@@ -675,10 +687,20 @@ void LuaBinding::BuildMetatable(lua_State* L, const TypeInfo& type) {
         lua_rawset(L, lookup);
     }
 
+    const std::string* indexer = nullptr;
+    for (const TypeInfo* t = &type; t && !indexer; t = t->base) {
+        if (!t->indexer.empty()) indexer = &t->indexer;
+    }
     lua_rawgeti(L, LUA_REGISTRYINDEX, _indexMaker);
     lua_pushvalue(L, lookup);
     lua_rawgeti(L, LUA_REGISTRYINDEX, _readMember);
-    lua_call(L, 2, 1);
+    if (indexer && methodNames.count(*indexer)) {
+        lua_pushlstring(L, indexer->data(), indexer->size());
+        lua_rawget(L, lookup);
+    } else {
+        lua_pushnil(L);
+    }
+    lua_call(L, 3, 1);
     lua_setfield(L, meta, "__index");
     lua_pushvalue(L, members);
     lua_pushlightuserdata(L, this);

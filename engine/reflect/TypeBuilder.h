@@ -284,6 +284,12 @@ public:
         return *this;
     }
 
+    // Scripts' number keys on a handle call the instance method `methodName` with the key; the
+    // method is registered as any other.
+    TypeBuilder& Indexer(std::string methodName) {
+        if (_info) _info->indexer = std::move(methodName);
+        return *this;
+    }
     TypeBuilder& ScriptVisible(bool visible) {
         if (_info) _info->scriptVisible = visible;
         return *this;

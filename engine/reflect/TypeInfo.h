@@ -88,6 +88,9 @@ struct TypeInfo {
     std::vector<std::pair<std::string, int64_t>> enumValues;
     bool scriptVisible = true;
     bool isComponent = false;
+    // The instance method (one integer argument) that serves a script's number keys, `handle[i]`;
+    // empty for none. Derived types inherit it.
+    std::string indexer;
     // Components: adds one to the object. Null for abstract components.
     std::function<Component*(GameObject&)> addComponent;
     // Records and plain classes: a default-constructed one. Null when not constructible, and for

@@ -47,6 +47,8 @@ public:
 
     void Put(int32_t item) { items.push_back(item); }
     int32_t Count() const { return static_cast<int32_t>(items.size()); }
+    // -1 past the end, so a test tells a served key from a nil.
+    int32_t At(int32_t index) const { return index >= 0 && index < Count() ? items[static_cast<size_t>(index)] : -1; }
     std::string Echo(const std::string& text) const { return text; }
     std::string KindOf(int32_t) const { return "number"; }
     std::string KindOf(const std::string&) const { return "text"; }
@@ -112,6 +114,8 @@ void RegisterTypes(Registry& r) {
         .Property("count", &Bag::Count)
         .Method("Put", &Bag::Put)
         .Method("Count", &Bag::Count)
+        .Method("At", &Bag::At)
+        .Indexer("At")
         .Method("Echo", &Bag::Echo)
         .Method("KindOf", Overload<int32_t>(&Bag::KindOf))
         .Method("KindOf", Overload<const std::string&>(&Bag::KindOf))
@@ -211,6 +215,24 @@ TEST_F(LuaBind, ClassesSitAtTheirPathsWithStaticsInstanceMembersEnumsAndConstruc
     EXPECT_EQ(Global<bool>("hidden"), true);
     EXPECT_EQ(Global<std::string>("global"), "table");
     EXPECT_EQ(Global<int>("empty"), 0);
+}
+
+TEST_F(LuaBind, NumberKeysGoToTheIndexerAndNamesStayMembers) {
+    ASSERT_TRUE(Run(R"(
+        local bag = LuaTest.Bag(2)
+        bag:Put(7)
+        bag:Put(9)
+        first, second, past = bag[0], bag[1], bag[2]
+        named = bag.capacity
+        missing = bag.nothing == nil
+        plain = LuaTest.Note()[0] == nil
+    )")) << AllErrors();
+    EXPECT_EQ(Global<int>("first"), 7);
+    EXPECT_EQ(Global<int>("second"), 9);
+    EXPECT_EQ(Global<int>("past"), -1);
+    EXPECT_EQ(Global<int>("named"), 2);
+    EXPECT_TRUE(Global<bool>("missing"));
+    EXPECT_TRUE(Global<bool>("plain"));
 }
 
 TEST_F(LuaBind, OverloadsArePickedByArgumentCountAndType) {

@@ -29,6 +29,7 @@
 #include "ui/Core/LoopListScriptTypes.h"
 #include "ui/Core/RenderScriptTypes.h"
 #include "ui/Core/SpriteScriptTypes.h"
+#include "ui/Core/TabScriptTypes.h"
 #include "ui/Util/MathUtil.h"
 #include "ui/Util/StringUtil.h"
 #include "ui/Util/VeskUIUtil.h"
@@ -155,7 +156,6 @@ void RegisterComponents(reflect::Registry& registry) {
     CAutoLayerOut::Register(registry);
     CAutoScreen::Register(registry);
     AudioRoot::Register(registry);
-    registry.Class<CTabNavigation, engine::UIBehaviour>("CTabNavigation");
 }
 
 void RegisterUtil(reflect::Registry& registry) {
@@ -225,6 +225,7 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterContainerScriptTypes(registry);
     RegisterRenderScriptTypes(registry);
     RegisterFormScriptTypes(registry);
+    RegisterTabScriptTypes(registry);
     RegisterFontScriptTypes(registry);
     RegisterListScriptTypes(registry);
     RegisterGridCarouselScriptTypes(registry);

@@ -113,12 +113,7 @@ void CButton::SetIsEnabled(bool value) {
 
 void CButton::SetOpenButtonEffect(bool value) {
     _openButtonEffect = value;
-    if (!engine::Application::IsPlaying()) return;
-    if (value) {
-        VeskUIUtil::AddButtonEffect(GetGameObject());
-    } else if (auto* effect = GetGameObject()->GetComponent<CButtonEffect>()) {
-        effect->SetEnabled(false);
-    }
+    VeskUIUtil::SwitchButtonEffect(GetGameObject(), value);
 }
 
 void CButton::ShowRedTip(bool value) {

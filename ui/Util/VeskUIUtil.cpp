@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/TweenManager.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -127,6 +128,15 @@ CButtonEffect* VeskUIUtil::AddButtonEffect(GameObject* gameObject) {
     CButtonEffect* effect = GetOrAdd<CButtonEffect>(&Need(gameObject, "gameObject"));
     effect->SetEnabled(true);
     return effect;
+}
+
+void VeskUIUtil::SwitchButtonEffect(GameObject* gameObject, bool on) {
+    if (!engine::Application::IsPlaying()) return;
+    if (on) {
+        AddButtonEffect(gameObject);
+    } else if (auto* effect = Need(gameObject, "gameObject").GetComponent<CButtonEffect>()) {
+        effect->SetEnabled(false);
+    }
 }
 
 engine::Canvas* VeskUIUtil::AddCanvas(GameObject* go, int32_t sortingOrder, int32_t sortingLayer) {

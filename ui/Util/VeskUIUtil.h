@@ -40,6 +40,9 @@ public:
 
     static void SetGray(engine::GameObject* go, bool value, bool includeChildren);
     static CButtonEffect* AddButtonEffect(engine::GameObject* gameObject);
+    // A control's press-effect switch: while playing, on adds or enables the effect, off disables
+    // one that is there; outside play nothing changes.
+    static void SwitchButtonEffect(engine::GameObject* gameObject, bool on);
     // A sorting canvas with its raycaster. A root canvas is first moved under the UI root.
     static engine::Canvas* AddCanvas(engine::GameObject* go, int32_t sortingOrder, int32_t sortingLayer);
     static CPanel* GetCPanel(const engine::GameObject* go);
