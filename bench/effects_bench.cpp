@@ -5,13 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "bench/SummaryReporter.h"
 #include "effects/Effect/Base/QYCurveAnimation.h"
 #include "engine/anim/AnimationCurve.h"
@@ -22,23 +20,6 @@
 #include "engine/core/Transform.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Renderer.h"
-
-namespace {
-
-std::atomic<size_t> g_allocations{0};
-
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -117,9 +98,9 @@ void BM_CurveAnimationFrame(benchmark::State& state) {
         go->SetActive(true);
     }
     scene.engine.Step(kFrame);  // starts the parts
-    const size_t before = g_allocations.load();
+    const size_t before = vesk::bench::Allocations();
     for (auto _ : state) scene.engine.Step(kFrame);
-    CountFrames(state, g_allocations.load() - before);
+    CountFrames(state, vesk::bench::Allocations() - before);
 }
 
 // The same work written out: per part, the normalised looping time, four curve reads, the change
@@ -175,12 +156,12 @@ void BM_HandCurveLoop(benchmark::State& state) {
     };
     scene.engine.Step(kFrame);
     frame();
-    const size_t before = g_allocations.load();
+    const size_t before = vesk::bench::Allocations();
     for (auto _ : state) {
         scene.engine.Step(kFrame);
         frame();
     }
-    CountFrames(state, g_allocations.load() - before);
+    CountFrames(state, vesk::bench::Allocations() - before);
 }
 
 }  // namespace
