@@ -80,6 +80,8 @@ bool Mesh::SetColors(std::vector<Color> colors) {
     return true;
 }
 
+void Mesh::FillColors(const Color& color) { _colors.assign(_vertices.size(), color); }
+
 std::shared_ptr<Mesh> Mesh::CreateCopy(const Mesh& source) {
     auto copy = std::make_shared<Mesh>();
     copy->_vertices = source._vertices;

@@ -39,6 +39,9 @@ public:
     bool SetUV(std::vector<Vector2> uv);
     // False, nothing changed, unless there is one colour per vertex (or none).
     bool SetColors(std::vector<Color> colors);
+    // Gives every vertex this colour (a mesh without colours gets one per vertex), in place, so a
+    // colour written each frame costs no allocation.
+    void FillColors(const Color& color);
     // False, nothing changed, unless the count is a multiple of three and every index is a vertex.
     bool SetTriangles(std::vector<int32_t> triangles);
 
