@@ -6,12 +6,18 @@
 #include "engine/assets/BundleFormat.h"
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/SpriteSheet.h"
+#include "engine/render/ScreenImage.h"
 #include "engine/ui/Sprite.h"
 
 namespace engine {
 
 Texture2D::Texture2D(int32_t width, int32_t height)
     : Texture(width, height), _pixels(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0) {}
+
+Texture2D::Texture2D(int32_t width, int32_t height, TextureFormat format, bool mipChain) : Texture2D(width, height) {
+    _format = format;
+    _mipChain = mipChain;
+}
 
 std::shared_ptr<Texture2D> Texture2D::Create(int32_t width, int32_t height) {
     return MakeAsset<Texture2D>(width, height);
@@ -79,6 +85,49 @@ void Texture2D::SetPixel32(int32_t x, int32_t y, Color32 color) {
     p[1] = color.g;
     p[2] = color.b;
     p[3] = color.a;
+}
+
+void Texture2D::ReadPixels(const Rect& source, int32_t destX, int32_t destY) {
+    ScreenImage& screen = ScreenImage::Current();
+    const int32_t screenWidth = screen.Width(), screenHeight = screen.Height();
+    const std::vector<uint8_t>& from = screen.Pixels();
+    // The source clipped to the screen, then the destination clipped to the texture.
+    int32_t x0 = static_cast<int32_t>(source.x), y0 = static_cast<int32_t>(source.y);
+    int32_t x1 = x0 + static_cast<int32_t>(source.width), y1 = y0 + static_cast<int32_t>(source.height);
+    const auto clip = [](int32_t& lo, int32_t& hi, int32_t& dest, int32_t loLimit, int32_t hiLimit, int32_t size) {
+        if (lo < loLimit) {
+            dest += loLimit - lo;
+            lo = loLimit;
+        }
+        hi = std::min(hi, hiLimit);
+        if (dest < 0) {
+            lo -= dest;
+            dest = 0;
+        }
+        hi = std::min(hi, lo + (size - dest));
+    };
+    clip(x0, x1, destX, 0, screenWidth, _width);
+    clip(y0, y1, destY, 0, screenHeight, _height);
+    if (x1 <= x0 || y1 <= y0) return;
+    const bool hasAlpha = _format != TextureFormat::RGB24 && _format != TextureFormat::R8;
+    const size_t count = static_cast<size_t>(x1 - x0);
+    for (int32_t y = y0; y < y1; ++y) {
+        const uint8_t* in = &from[(static_cast<size_t>(y) * static_cast<size_t>(screenWidth) + static_cast<size_t>(x0)) * 4];
+        uint8_t* out = &_pixels[(static_cast<size_t>(destY + y - y0) * static_cast<size_t>(_width) +
+                                 static_cast<size_t>(destX)) *
+                                4];
+        std::memcpy(out, in, count * 4);
+        if (!hasAlpha) {
+            for (size_t i = 3; i < count * 4; i += 4) out[i] = 255;
+        }
+    }
+}
+
+std::vector<uint8_t> Texture2D::EncodeToJPG(int32_t quality) const {
+    JpegOptions options;
+    options.quality = quality;
+    options.bottomRowFirst = true;
+    return EncodeJpeg(_width, _height, _pixels, options);
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* error) {

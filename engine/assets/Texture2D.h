@@ -15,6 +15,10 @@ namespace engine {
 
 class Sprite;
 
+// How a texture made in code says its pixels are stored. The pixels are kept as RGBA8 whatever the
+// format; a format without alpha reads alpha 1.
+enum class TextureFormat : int32_t { Alpha8 = 1, RGB24 = 3, RGBA32 = 4, ARGB32 = 5, R8 = 63 };
+
 // One RGBA8 pixel.
 struct Color32 {
     uint8_t r = 0;
@@ -34,6 +38,7 @@ public:
 
     // Transparent black; negative sizes count as 0.
     Texture2D(int32_t width, int32_t height);
+    Texture2D(int32_t width, int32_t height, TextureFormat format, bool mipChain);
     // Made in code and known to the engine's asset store.
     static std::shared_ptr<Texture2D> Create(int32_t width, int32_t height);
     // Null with `error` set when the bytes are not a PNG or JPEG picture.
@@ -54,6 +59,18 @@ public:
     // Ignored outside the texture.
     void SetPixel32(int32_t x, int32_t y, Color32 color);
 
+    TextureFormat Format() const { return _format; }
+    // Whether the texture keeps a chain of smaller copies; fixed when it is made.
+    bool MipChain() const { return _mipChain; }
+
+    // Copies the running engine's screen (ScreenImage) inside `source`, whose origin is the screen's
+    // bottom-left corner, to the texture with that corner at (destX, destY); what falls outside the
+    // screen or the texture is left out. A format without alpha keeps alpha 1.
+    void ReadPixels(const Rect& source, int32_t destX, int32_t destY);
+    // The pixels as a baseline JPEG at the quality (1 to 100, clamped); alpha is dropped. Empty for
+    // an empty texture.
+    std::vector<uint8_t> EncodeToJPG(int32_t quality = 75) const;
+
     // Replaces size and pixels with a decoded PNG or JPEG; false, the texture unchanged, on bad data.
     bool LoadImage(std::span<const uint8_t> bytes, std::string* error = nullptr);
 
@@ -69,6 +86,8 @@ protected:
 
 private:
     std::vector<uint8_t> _pixels;
+    TextureFormat _format = TextureFormat::RGBA32;
+    bool _mipChain = false;
     std::vector<std::shared_ptr<Sprite>> _sprites;
     struct NameHash {
         using is_transparent = void;
