@@ -14,7 +14,8 @@ void RegisterDiagnosticsTypes(engine::reflect::Registry& registry) {
     registry.Class<Script::Com::Debugger::DevKeyBoard, engine::Component>("Script.Com.Debugger.DevKeyBoard");
     using Assets::Script::Module::DebugConsole::DebugScreenShot;
     registry.Class<DebugScreenShot, engine::Component>("Assets.Script.Module.DebugConsole.DebugScreenShot")
-        .Field("shotBtn", &DebugScreenShot::shotBtn);
+        .Field("shotBtn", &DebugScreenShot::shotBtn)
+        .Hidden();
 }
 
 }  // namespace Qy
