@@ -136,7 +136,8 @@ void DebugConsole::OnDestroy() {
 void DebugConsole::Init() {
     if (!_listsMade) {
         preFilterList.assign(kDefaultPreFilters.begin(), kDefaultPreFilters.end());
-        useFilterList.assign(kDefaultUseFilters.begin(), kDefaultUseFilters.end());
+        _useFilterList.assign(kDefaultUseFilters.begin(), kDefaultUseFilters.end());
+        _useFilters.Assign(_useFilterList);
         _listsMade = true;
     }
     InitCodeList();
@@ -184,7 +185,15 @@ void DebugConsole::AddCode(std::string name, ConsoleCodeType type, ConsoleCodeVo
 }
 
 void DebugConsole::RemovePreFilter(int32_t index) { RemoveAt(preFilterList, index); }
-void DebugConsole::RemoveUseFilter(int32_t index) { RemoveAt(useFilterList, index); }
+void DebugConsole::AddUseFilter(std::string text) {
+    _useFilterList.push_back(std::move(text));
+    _useFilters.Assign(_useFilterList);
+}
+
+void DebugConsole::RemoveUseFilter(int32_t index) {
+    RemoveAt(_useFilterList, index);
+    _useFilters.Assign(_useFilterList);
+}
 
 int32_t DebugConsole::MsgIndex() {
     msgIndex = msgIndex < kMsgIndexLimit ? msgIndex + 1 : 2;
@@ -210,23 +219,22 @@ LogLevel DebugConsole::GetLogLevelByLogType(engine::LogType logType) {
 
 void DebugConsole::HandleLog(const std::string& logString, const std::string& stackTrace, engine::LogType logType) {
     if (logType == engine::LogType::Log && !_infoTag) return;
-    CheckFilter(DebugConsoleMsg{GetLogLevelByLogType(logType), logString, TraceOf(logString, stackTrace)});
+    CheckFilter(GetLogLevelByLogType(logType), logString, stackTrace);
 }
 
 void DebugConsole::GlogAttackLog(const std::string& str, const std::string& trace, LogLevel logLevel) {
     if (logLevel == LogLevel::Info && !_infoTag) return;
-    CheckFilter(DebugConsoleMsg{logLevel, str, TraceOf(str, trace)});
+    CheckFilter(logLevel, str, trace);
 }
 
-void DebugConsole::CheckFilter(DebugConsoleMsg msg) {
-    if (msg.type == LogLevel::Error || msg.type == LogLevel::Except) {
+// The message is made only once it is known to be kept: most dropped lines cost a search and no copy.
+void DebugConsole::CheckFilter(LogLevel type, const std::string& text, const std::string& stack) {
+    if (type == LogLevel::Error || type == LogLevel::Except) {
         if (!ViewIsShowing()) ShowErrorTip(true);
-    } else {
-        for (const std::string& filter : useFilterList) {
-            if (msg.msg.find(filter) != std::string::npos) return;
-        }
+    } else if (_useFilters.FoundIn(text)) {
+        return;
     }
-    AddTimePrefix(msg);
+    DebugConsoleMsg msg{type, TimePrefixed(text), TraceOf(text, stack)};
     if (PostGateOpen(false) && !IsOwnPostWarning(msg)) {
         // The record carries the kept text, time prefix included.
         const std::string form = CreateJsonErrorRts(UploadLevelOf(msg.type), msg.msg, msg.trace);
@@ -238,18 +246,18 @@ void DebugConsole::CheckFilter(DebugConsoleMsg msg) {
 }
 
 // Local time without leading zeros: "9:5:7 " at 09:05:07.
-void DebugConsole::AddTimePrefix(DebugConsoleMsg& msg) {
+std::string DebugConsole::TimePrefixed(const std::string& text) {
     const engine::LocalDateTime now = engine::LocalNow();
-    std::string text;
-    text.reserve(msg.msg.size() + 9);
-    AppendNumber(text, now.hour);
-    text += ':';
-    AppendNumber(text, now.minute);
-    text += ':';
-    AppendNumber(text, now.second);
-    text += ' ';
-    text += msg.msg;
-    msg.msg = std::move(text);
+    std::string prefixed;
+    prefixed.reserve(text.size() + 9);
+    AppendNumber(prefixed, now.hour);
+    prefixed += ':';
+    AppendNumber(prefixed, now.minute);
+    prefixed += ':';
+    AppendNumber(prefixed, now.second);
+    prefixed += ' ';
+    prefixed += text;
+    return prefixed;
 }
 
 void DebugConsole::SaveMsg(DebugConsoleMsg msg) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "diagnostics/DebugConsole/DebugConsoleMsg.h"
+#include "diagnostics/DebugConsole/SubstringSet.h"
 #include "engine/core/Console.h"
 #include "foundation/Comlib/GLog.h"
 #include "foundation/Util/Single.h"
@@ -53,8 +54,6 @@ public:
     std::vector<ConsoleCodeVo> consoleCodeList;
     // Filters offered, not applied.
     std::vector<std::string> preFilterList;
-    // Filters applied: a message other than an error whose text holds one is dropped.
-    std::vector<std::string> useFilterList;
     // Lets non-error messages be uploaded, and gates every error-record post.
     bool infoUpLoadTag = false;
     // JPEG quality of the debug screenshots, 1 to 100.
@@ -83,8 +82,12 @@ public:
     void GlogAttackLog(const std::string& str, const std::string& trace, LogLevel logLevel);
     static LogLevel GetLogLevelByLogType(engine::LogType logType);
 
+    // Filters applied: a message other than an error whose text holds one is dropped. Changed only
+    // through the operations below, which keep the matcher in step.
+    const std::vector<std::string>& useFilterList() const { return _useFilterList; }
+
     void AddPreFilter(std::string text) { preFilterList.push_back(std::move(text)); }
-    void AddUseFilter(std::string text) { useFilterList.push_back(std::move(text)); }
+    void AddUseFilter(std::string text);
     // An index outside the list removes nothing.
     void RemovePreFilter(int32_t index);
     void RemoveUseFilter(int32_t index);
@@ -133,8 +136,8 @@ private:
 
     void InitCodeList();
     void InitJsonHeader();
-    void CheckFilter(DebugConsoleMsg msg);
-    static void AddTimePrefix(DebugConsoleMsg& msg);
+    void CheckFilter(LogLevel type, const std::string& text, const std::string& stack);
+    static std::string TimePrefixed(const std::string& text);
     void SaveMsg(DebugConsoleMsg msg);
     void CheckMsgCount();
     bool ViewIsShowing() const;
@@ -153,6 +156,8 @@ private:
 
     bool _infoTag = false;
     bool _listsMade = false;
+    std::vector<std::string> _useFilterList;
+    SubstringSet _useFilters;
     LogBack _logBack;
     ViewHook _view;
     nlohmann::ordered_json _headerJson = nlohmann::ordered_json::object();

@@ -7,6 +7,7 @@
 
 #include "boot/Util/SystemConfig.h"
 #include "diagnostics/DebugConsole/DebugConsole.h"
+#include "diagnostics/DebugConsole/SubstringSet.h"
 #include "diagnostics/tests/ConsoleWorld.h"
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
@@ -67,7 +68,7 @@ TEST_F(Capture, KeptTextHasTheTimeWithoutLeadingZerosAndTheTraceItsStackBelowThe
 }
 
 TEST_F(Capture, UseFiltersDropAllButErrorsAndErrorsRaiseTheRedMarkWhileTheViewIsClosed) {
-    EXPECT_EQ(console->useFilterList,
+    EXPECT_EQ(console->useFilterList(),
               (Strings{"m_move_walk_tos", "m_move_walk_path_tos", "sequenceId", "m_map_slice_enter_toc",
                        "m_monster_walk_toc", "m_role_hmp_change_toc", "m_system_hb_toc", "m_system_hb_tos",
                        "收到战斗", "hb---"}));
@@ -92,7 +93,7 @@ TEST_F(Capture, UseFiltersDropAllButErrorsAndErrorsRaiseTheRedMarkWhileTheViewIs
     console->RemoveUseFilter(42);
     console->AddPreFilter("hb---");
     console->Init();
-    EXPECT_EQ(console->useFilterList.size(), 9u);
+    EXPECT_EQ(console->useFilterList().size(), 9u);
     EXPECT_EQ(console->preFilterList.back(), "hb---");
     Console::Warning("ping hb--- 4");
     EXPECT_EQ(Kept("ping").size(), 1u);
@@ -283,6 +284,39 @@ TEST_F(Commands, WithoutAViewHookHidingDoesNothing) {
     EXPECT_EQ(view.hides, 0);
     EXPECT_TRUE(view.tips.empty());
     EXPECT_EQ(Kept("a lone error").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SubstringSet, FindsAnyPatternAnywhereAndNothingElse) {
+    using Assets::Script::Module::DebugConsole::SubstringSet;
+    struct Case {
+        Strings patterns;
+        const char* text;
+        bool found;
+    };
+    const Case cases[] = {
+        {{"hb---", "sequenceId"}, "ping hb--- 3", true},
+        {{"hb---", "sequenceId"}, "a sequenceId", true},  // at the very end
+        {{"hb---", "sequenceId"}, "sequenceI", false},    // cut one short
+        {{"hb---", "sequenceId"}, "hb-- hb-", false},
+        {{"收到战斗"}, "【收到战斗】", true},
+        {{"收到战斗"}, "收到协议", false},
+        {{"x"}, "abcx", true},
+        {{"x"}, "abc", false},
+        {{"ab"}, "a", false},
+        {{""}, "anything", true},
+        {{}, "anything", false},
+        {{"abc", "abd"}, "xxabd", true},  // two patterns behind one pair
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SubstringSet set;
+        set.Assign(c.patterns);
+        EXPECT_EQ(set.FoundIn(c.text), c.found);
+    }
 }
 
 }  // namespace
