@@ -11,18 +11,15 @@
 namespace engine {
 namespace {
 
-struct Listener {
-    int32_t id;
-    std::function<void(const ConsoleEntry&)> fn;
+template <class F>
+struct ListenerOf {
+    int32_t id = 0;
+    F fn;
     // Cleared on removal so a dispatch that copied the list before the removal skips it.
     std::atomic<bool> alive{true};
 };
-
-struct MainListener {
-    int32_t id;
-    Console::MainThreadListener fn;
-    bool alive = true;  // main thread only
-};
+using Listener = ListenerOf<std::function<void(const ConsoleEntry&)>>;
+using MainListener = ListenerOf<Console::MainThreadListener>;
 
 struct ConsoleState {
     std::mutex mutex;
@@ -48,6 +45,27 @@ struct DispatchGuard {
     DispatchGuard() { t_dispatching = true; }
     ~DispatchGuard() { t_dispatching = false; }
 };
+
+template <class L>
+int32_t AddTo(std::vector<std::shared_ptr<L>> ConsoleState::*list, decltype(L::fn) fn) {
+    auto entry = std::make_shared<L>();
+    entry->fn = std::move(fn);
+    ConsoleState& state = State();
+    std::lock_guard lock(state.mutex);
+    entry->id = state.nextId++;
+    (state.*list).push_back(std::move(entry));
+    return (state.*list).back()->id;
+}
+
+// Under the state's lock; false when no listener has the id.
+template <class L>
+bool RemoveFrom(std::vector<std::shared_ptr<L>>& list, int32_t id) {
+    auto it = std::find_if(list.begin(), list.end(), [id](const std::shared_ptr<L>& l) { return l->id == id; });
+    if (it == list.end()) return false;
+    (*it)->alive.store(false, std::memory_order_release);
+    list.erase(it);
+    return true;
+}
 
 bool OnMainThread() {
     const Engine* engine = Engine::Current();
@@ -95,45 +113,24 @@ void Console::Write(LogType type, std::string_view message, std::string_view sta
 }
 
 int32_t Console::AddListener(std::function<void(const ConsoleEntry&)> listener) {
-    auto entry = std::make_shared<Listener>();
-    entry->fn = std::move(listener);
-    ConsoleState& state = State();
-    std::lock_guard lock(state.mutex);
-    entry->id = state.nextId++;
-    state.listeners.push_back(std::move(entry));
-    return state.listeners.back()->id;
+    return AddTo(&ConsoleState::listeners, std::move(listener));
 }
 
 void Console::RemoveListener(int32_t id) {
     ConsoleState& state = State();
     std::lock_guard lock(state.mutex);
-    auto it = std::find_if(state.listeners.begin(), state.listeners.end(),
-                           [id](const std::shared_ptr<Listener>& l) { return l->id == id; });
-    if (it == state.listeners.end()) return;
-    (*it)->alive.store(false, std::memory_order_release);
-    state.listeners.erase(it);
+    RemoveFrom(state.listeners, id);
 }
 
 int32_t Console::AddMainThreadListener(MainThreadListener listener) {
-    auto entry = std::make_shared<MainListener>();
-    entry->fn = std::move(listener);
-    ConsoleState& state = State();
-    std::lock_guard lock(state.mutex);
-    entry->id = state.nextId++;
-    state.mainListeners.push_back(std::move(entry));
-    return state.mainListeners.back()->id;
+    return AddTo(&ConsoleState::mainListeners, std::move(listener));
 }
 
 void Console::RemoveMainThreadListener(int32_t id) {
     ConsoleState& state = State();
     std::lock_guard lock(state.mutex);
-    auto it = std::find_if(state.mainListeners.begin(), state.mainListeners.end(),
-                           [id](const std::shared_ptr<MainListener>& l) { return l->id == id; });
-    if (it == state.mainListeners.end()) return;
-    (*it)->alive = false;
-    state.mainListeners.erase(it);
     // Nobody is left to get them, and a later listener must not get what was written before it.
-    if (state.mainListeners.empty()) state.pending.clear();
+    if (RemoveFrom(state.mainListeners, id) && state.mainListeners.empty()) state.pending.clear();
 }
 
 void Console::DeliverMainThreadEntries() {
@@ -156,7 +153,7 @@ void Console::DeliverMainThreadEntries() {
             listeners = state.mainListeners;
         }
         for (const auto& listener : listeners) {
-            if (!listener->alive) continue;
+            if (!listener->alive.load(std::memory_order_acquire)) continue;
             try {
                 listener->fn(entry.message, entry.stackTrace, entry.type);
             } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/assets/Texture2D.h"
@@ -32,9 +33,7 @@ private:
     void Fit();
 
     Engine& _engine;
-    int32_t _width = 0;
-    int32_t _height = 0;
-    std::vector<uint8_t> _pixels;
+    std::unique_ptr<Texture2D> _image;
 };
 
 }  // namespace engine
