@@ -104,8 +104,9 @@ void MemorySummary(const vesk::bench::SummaryReporter& r) {
     const double heap = r.MedianCounter("BM_KeptMemory", "heap_bytes");
     const double text = r.MedianCounter("BM_KeptMemory", "text_bytes");
     if (heap > 0 && text > 0) {
-        std::printf("10,000 kept messages: heap %.0f bytes, their texts and traces %.0f bytes, ratio %.2fx (goal <= 2x)\n",
-                    heap, text, heap / text);
+        std::printf(
+            "10,000 kept messages: heap %.0f bytes, their texts and traces %.0f bytes, ratio %.2fx (goal <= 2x)\n",
+            heap, text, heap / text);
     }
 }
 

@@ -30,11 +30,13 @@ constexpr int32_t kDefaultPicQuality = 20;
 constexpr int32_t kMsgIndexLimit = 10001;
 
 const std::array<const char*, 3> kDefaultPreFilters = {"发送协议", "收到协议", "Actor"};
-const std::array<const char*, 10> kDefaultUseFilters = {
-    "m_move_walk_tos",       "m_move_walk_path_tos", "sequenceId",      "m_map_slice_enter_toc", "m_monster_walk_toc",
-    "m_role_hmp_change_toc", "m_system_hb_toc",      "m_system_hb_tos", "收到战斗",              "hb---"};
+const std::array<const char*, 10> kDefaultUseFilters = {"m_move_walk_tos",    "m_move_walk_path_tos",
+                                                        "sequenceId",         "m_map_slice_enter_toc",
+                                                        "m_monster_walk_toc", "m_role_hmp_change_toc",
+                                                        "m_system_hb_toc",    "m_system_hb_tos",
+                                                        "收到战斗",           "hb---"};
 // The children of the login screen's role creation that a recording should not show.
-const std::array<std::string_view, 6> kRecordingHidden = {"Btn_CreateRole", "Img",       "Btn_backRole",
+const std::array<std::string_view, 6> kRecordingHidden = {"Btn_CreateRole", "Img",        "Btn_backRole",
                                                           "cateContainer",  "ImgJobName", "ImgJobDesc"};
 
 // Between a message and its stack in the detail pane.
@@ -119,11 +121,11 @@ void DebugConsole::InitDebugConsole() {
     SetInfoTag(true);
     Init();
     if (_logListener != 0) return;
-    _logListener = engine::Console::AddMainThreadListener(
-        [this](const std::string& text, const std::string& stack, engine::LogType type) {
-            HandleLog(text, stack, type);
-        });
-    Qy::LoopManager::AddToSecond(std::string(kCountCheckKey), [this] { CheckMsgCount(); }, kCountCheckKey);
+    _logListener =
+        engine::Console::AddMainThreadListener([this](const std::string& text, const std::string& stack,
+                                                      engine::LogType type) { HandleLog(text, stack, type); });
+    Qy::LoopManager::AddToSecond(
+        std::string(kCountCheckKey), [this] { CheckMsgCount(); }, kCountCheckKey);
 }
 
 void DebugConsole::OnDestroy() {
@@ -149,15 +151,15 @@ void DebugConsole::InitCodeList() {
     AddCode("设置帧率", ConsoleCodeType::HasInput, [](const std::vector<std::string>& args) {
         if (!args.empty()) engine::Application::SetTargetFrameRate(ParseNumber(args[0]));
     });
-    AddCode("退出游戏", ConsoleCodeType::HasNoInput, [](const std::vector<std::string>&) { engine::Application::Quit(); });
+    AddCode("退出游戏", ConsoleCodeType::HasNoInput,
+            [](const std::vector<std::string>&) { engine::Application::Quit(); });
     AddCode("截图质量", ConsoleCodeType::HasInput, [this](const std::vector<std::string>& args) {
         if (args.empty()) return;
         const int32_t value = ParseNumber(args[0]);
         picQuaValue = value >= 1 && value <= 100 ? value : kDefaultPicQuality;
     });
-    AddCode("Info上传", ConsoleCodeType::HasNoInput, [this](const std::vector<std::string>&) {
-        infoUpLoadTag = !infoUpLoadTag;
-    });
+    AddCode("Info上传", ConsoleCodeType::HasNoInput,
+            [this](const std::vector<std::string>&) { infoUpLoadTag = !infoUpLoadTag; });
     AddCode("复制账号", ConsoleCodeType::HasNoInput, [](const std::vector<std::string>&) {
         engine::GUIUtility::SetSystemCopyBuffer(Qy::SystemConfig::Account());
     });

@@ -158,9 +158,9 @@ bool DebugConsole::PicturePostProcess(const std::vector<uint8_t>& bytes) {
         if (!SendExclusive(*request)) return false;
         const std::string reply = request->Text();
         if (request->Result() != engine::WebResult::Success || request->ResponseCode() != 200) {
-            GLog::Warning("DebugConsole picture post failed: " + std::to_string(request->ResponseCode()) + " " +
-                              request->Error(),
-                          true);
+            GLog::Warning(
+                "DebugConsole picture post failed: " + std::to_string(request->ResponseCode()) + " " + request->Error(),
+                true);
             return false;
         }
         if (reply.size() < kReplyHead + kReplyTail) {

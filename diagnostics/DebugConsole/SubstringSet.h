@@ -16,9 +16,9 @@ public:
     bool FoundIn(std::string_view text) const;
 
 private:
-    std::vector<std::string> _patterns;  // two bytes or more
-    std::vector<unsigned char> _firsts;  // their distinct first bytes
-    std::bitset<65536> _pairs;           // their first two bytes
+    std::vector<std::string> _patterns;   // two bytes or more
+    std::vector<unsigned char> _firsts;   // their distinct first bytes
+    std::bitset<65536> _pairs;            // their first two bytes
     std::vector<unsigned char> _singles;  // the one-byte patterns
     bool _matchesAll = false;             // an empty pattern is in every text
 };

@@ -26,6 +26,7 @@
 
 namespace {
 
+using Assets::Script::Module::DebugConsole::DebugScreenShot;
 using consoletest::ConsoleWorld;
 using consoletest::DebugConsole;
 using consoletest::json;
@@ -35,12 +36,10 @@ using engine::Color32;
 using engine::LogType;
 using engine::testing::HttpReply;
 using engine::testing::HttpRequestRecord;
-using Assets::Script::Module::DebugConsole::DebugScreenShot;
 using Pairs = DebugConsole::FormPairs;
 using Strings = std::vector<std::string>;
 
-const std::string kSeparator =
-    "<color=#ff0000ff>\n==============↑↑信息↑↑======↓↓堆栈↓↓==============\n</color>";
+const std::string kSeparator = "<color=#ff0000ff>\n==============↑↑信息↑↑======↓↓堆栈↓↓==============\n</color>";
 
 std::string PercentDecode(const std::string& text) {
     std::string out;
@@ -248,12 +247,13 @@ TEST_F(Posts, EmptyAddressesPostNothingAndLogNothing) {
 struct PicturePosts : Posts {
     static constexpr const char* kHead = R"({"code":0,"data":{"id":")";  // 24 characters
     static constexpr const char* kTail = R"("}}
-)";                                                                     // 4 characters
+)";                                                                      // 4 characters
     std::vector<uint8_t> picture = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10};
 
     void Reply(int status, std::string body) {
-        server.Handle("POST", "/pic/v1/tfs",
-                      [status, body](const HttpRequestRecord&) { return HttpReply{status, {}, body}; });
+        server.Handle("POST", "/pic/v1/tfs", [status, body](const HttpRequestRecord&) {
+            return HttpReply{status, {}, body};
+        });
     }
 };
 
@@ -276,9 +276,10 @@ TEST_F(PicturePosts, AStoredPictureIsNamedRecordedAndAnnounced) {
     EXPECT_EQ(log[2].path, "/log");
     EXPECT_EQ(log[2].body, console->CreateJsonPicNameRts("T1a2b3"));
     EXPECT_FALSE(console->infoUpLoadTag) << "the tag is back as it was";
-    EXPECT_EQ(Kept("图片已上传  质量：20  链接：" + server.Url("/pic") + "/v1/tfs/T1a2b3  可在控制台修改截屏图片质量1-100")
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        Kept("图片已上传  质量：20  链接：" + server.Url("/pic") + "/v1/tfs/T1a2b3  可在控制台修改截屏图片质量1-100")
+            .size(),
+        1u);
 
     console->infoUpLoadTag = true;
     EXPECT_TRUE(console->PicturePostProcess(picture));

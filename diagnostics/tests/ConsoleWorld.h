@@ -62,8 +62,8 @@ protected:
         engine::GameObject::Create("Main")->AddComponent<Ticker>();
         DebugConsole::DestroyInstance();
         console = &DebugConsole::Instance();
-        console->SetViewHook({[this] { return view.showing; }, [this](bool on) { view.tips.push_back(on); },
-                              [this] { ++view.hides; }});
+        console->SetViewHook(
+            {[this] { return view.showing; }, [this](bool on) { view.tips.push_back(on); }, [this] { ++view.hides; }});
         console->InitDebugConsole();
     }
 

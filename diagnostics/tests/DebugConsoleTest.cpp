@@ -27,8 +27,7 @@ using engine::Console;
 using engine::LogType;
 using Strings = std::vector<std::string>;
 
-const std::string kSeparator =
-    "<color=#ff0000ff>\n==============↑↑信息↑↑======↓↓堆栈↓↓==============\n</color>";
+const std::string kSeparator = "<color=#ff0000ff>\n==============↑↑信息↑↑======↓↓堆栈↓↓==============\n</color>";
 
 // ---- capture
 
@@ -41,8 +40,8 @@ TEST_F(Capture, EachEngineTypeGetsItsLevelAndInfoTagDropsOnlyPlainLogs) {
         bool keptWithoutInfo;
     };
     const Case cases[] = {
-        {LogType::Error, LogLevel::Error, true},     {LogType::Assert, LogLevel::Info, true},
-        {LogType::Warning, LogLevel::Warning, true}, {LogType::Log, LogLevel::Info, false},
+        {LogType::Error, LogLevel::Error, true},      {LogType::Assert, LogLevel::Info, true},
+        {LogType::Warning, LogLevel::Warning, true},  {LogType::Log, LogLevel::Info, false},
         {LogType::Exception, LogLevel::Except, true},
     };
     for (const bool infoTag : {true, false}) {
@@ -68,10 +67,9 @@ TEST_F(Capture, KeptTextHasTheTimeWithoutLeadingZerosAndTheTraceItsStackBelowThe
 }
 
 TEST_F(Capture, UseFiltersDropAllButErrorsAndErrorsRaiseTheRedMarkWhileTheViewIsClosed) {
-    EXPECT_EQ(console->useFilterList(),
-              (Strings{"m_move_walk_tos", "m_move_walk_path_tos", "sequenceId", "m_map_slice_enter_toc",
-                       "m_monster_walk_toc", "m_role_hmp_change_toc", "m_system_hb_toc", "m_system_hb_tos",
-                       "收到战斗", "hb---"}));
+    EXPECT_EQ(console->useFilterList(), (Strings{"m_move_walk_tos", "m_move_walk_path_tos", "sequenceId",
+                                                 "m_map_slice_enter_toc", "m_monster_walk_toc", "m_role_hmp_change_toc",
+                                                 "m_system_hb_toc", "m_system_hb_tos", "收到战斗", "hb---"}));
     EXPECT_EQ(console->preFilterList, (Strings{"发送协议", "收到协议", "Actor"}));
 
     Console::Warning("ping hb--- 3");

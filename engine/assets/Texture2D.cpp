@@ -94,28 +94,29 @@ void Texture2D::ReadPixels(const Rect& source, int32_t destX, int32_t destY) {
     // The source clipped to the screen, then the destination clipped to the texture.
     int32_t x0 = static_cast<int32_t>(source.x), y0 = static_cast<int32_t>(source.y);
     int32_t x1 = x0 + static_cast<int32_t>(source.width), y1 = y0 + static_cast<int32_t>(source.height);
-    const auto clip = [](int32_t& lo, int32_t& hi, int32_t& dest, int32_t loLimit, int32_t hiLimit, int32_t size) {
-        if (lo < loLimit) {
-            dest += loLimit - lo;
-            lo = loLimit;
+    // One axis: [lo, hi) on the screen of `extent`, copied to `dest` on the texture of `size`.
+    const auto clip = [](int32_t& lo, int32_t& hi, int32_t& dest, int32_t extent, int32_t size) {
+        if (lo < 0) {
+            dest -= lo;
+            lo = 0;
         }
-        hi = std::min(hi, hiLimit);
         if (dest < 0) {
             lo -= dest;
             dest = 0;
         }
-        hi = std::min(hi, lo + (size - dest));
+        hi = std::min({hi, extent, lo + (size - dest)});
     };
-    clip(x0, x1, destX, 0, screenWidth, _width);
-    clip(y0, y1, destY, 0, screenHeight, _height);
+    clip(x0, x1, destX, screenWidth, _width);
+    clip(y0, y1, destY, screenHeight, _height);
     if (x1 <= x0 || y1 <= y0) return;
     const bool hasAlpha = _format != TextureFormat::RGB24 && _format != TextureFormat::R8;
     const size_t count = static_cast<size_t>(x1 - x0);
+    const auto at = [](int32_t x, int32_t y, int32_t width) {
+        return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    };
     for (int32_t y = y0; y < y1; ++y) {
-        const uint8_t* in = &from[(static_cast<size_t>(y) * static_cast<size_t>(screenWidth) + static_cast<size_t>(x0)) * 4];
-        uint8_t* out = &_pixels[(static_cast<size_t>(destY + y - y0) * static_cast<size_t>(_width) +
-                                 static_cast<size_t>(destX)) *
-                                4];
+        const uint8_t* in = &from[at(x0, y, screenWidth)];
+        uint8_t* out = &_pixels[at(destX, destY + y - y0, _width)];
         std::memcpy(out, in, count * 4);
         if (!hasAlpha) {
             for (size_t i = 3; i < count * 4; i += 4) out[i] = 255;

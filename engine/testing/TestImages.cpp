@@ -52,7 +52,9 @@ std::vector<uint8_t> EncodeJpeg(int32_t width, int32_t height, const std::vector
     options.quality = quality;
     options.fullResolutionColour = true;
     std::vector<uint8_t> out = ::engine::EncodeJpeg(width, height, FillPixels(width, height, pixels), options);
-    if (out.empty()) throw std::runtime_error("test image: JPEG of " + std::to_string(width) + "x" + std::to_string(height));
+    if (out.empty()) {
+        throw std::runtime_error("test image: JPEG of " + std::to_string(width) + "x" + std::to_string(height));
+    }
     return out;
 }
 

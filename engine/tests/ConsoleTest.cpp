@@ -203,8 +203,8 @@ TEST(ConsoleMainThread, EntriesArriveOnTheMainThreadInWritingOrder) {
     std::thread([] { Console::Log("o-worker-3"); }).join();
     Console::Log("o-main-2");
     EXPECT_EQ(heard.texts, (std::vector<std::string>{"o-main", "o-worker-1", "o-worker-2", "o-worker-3", "o-main-2"}));
-    EXPECT_EQ(heard.types, (std::vector<LogType>{LogType::Exception, LogType::Warning, LogType::Error, LogType::Log,
-                                                 LogType::Log}));
+    EXPECT_EQ(heard.types,
+              (std::vector<LogType>{LogType::Exception, LogType::Warning, LogType::Error, LogType::Log, LogType::Log}));
     EXPECT_TRUE(heard.allOnMain);
 }
 
