@@ -73,8 +73,8 @@ public:
     // InfoTag on, Init, then (once per instance) HandleLog on the engine's main-thread log event and
     // the one-second count check "DebugConsoleCountCheck".
     void InitDebugConsole();
-    // Fills the filter lists with their defaults when empty, builds the command table anew and
-    // the upload header.
+    // Fills the filter lists with their defaults the first time (later the lists are the user's),
+    // builds the command table anew and the upload header.
     void Init();
 
     void HandleLog(const std::string& logString, const std::string& stackTrace, engine::LogType logType);
