@@ -8,7 +8,9 @@
 // clang-format on
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -126,7 +128,67 @@ bool DecodeJpeg(std::span<const uint8_t> bytes, DecodedImage& out, std::string& 
     return true;
 }
 
+// As with decoding: only libjpeg's C frames and plain data between setjmp and a longjmp. The output
+// buffer is libjpeg's (malloc), freed by the caller whatever happened.
+struct JpegEncodeJob {
+    const uint8_t* pixels;
+    uint32_t width, height;
+    JpegOptions options;
+    unsigned char* buffer;
+    unsigned long size;
+};
+
+bool RunJpegEncode(JpegEncodeJob& job, JpegErrorManager& errors) {
+    jpeg_compress_struct info;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = OnJpegError;
+    errors.message[0] = '\0';
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &job.buffer, &job.size);
+    info.image_width = job.width;
+    info.image_height = job.height;
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_RGBA;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, std::clamp(job.options.quality, 1, 100), TRUE);
+    if (job.options.fullResolutionColour) {
+        for (int i = 0; i < info.num_components; ++i) {
+            info.comp_info[i].h_samp_factor = 1;
+            info.comp_info[i].v_samp_factor = 1;
+        }
+    }
+    jpeg_start_compress(&info, TRUE);
+    const size_t stride = static_cast<size_t>(job.width) * 4;
+    while (info.next_scanline < info.image_height) {
+        const size_t row = job.options.bottomRowFirst ? job.height - 1 - info.next_scanline : info.next_scanline;
+        JSAMPROW line = const_cast<uint8_t*>(job.pixels + stride * row);
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
 }  // namespace
+
+std::vector<uint8_t> EncodeJpeg(int32_t width, int32_t height, std::span<const uint8_t> rgba,
+                                const JpegOptions& options) {
+    if (width <= 0 || height <= 0 || static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxPixels ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        return {};
+    }
+    JpegEncodeJob job{rgba.data(), static_cast<uint32_t>(width), static_cast<uint32_t>(height), options, nullptr, 0};
+    JpegErrorManager errors;
+    const bool done = RunJpegEncode(job, errors);
+    std::vector<uint8_t> out;
+    if (done) out.assign(job.buffer, job.buffer + job.size);
+    std::free(job.buffer);
+    return out;
+}
 
 ImageFormat SniffImageFormat(std::span<const uint8_t> bytes) {
     static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

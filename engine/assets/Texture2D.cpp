@@ -9,6 +9,7 @@
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/SpriteSheet.h"
 #include "engine/core/Console.h"
+#include "engine/render/ScreenImage.h"
 #include "engine/ui/Sprite.h"
 
 namespace engine {
@@ -109,6 +110,50 @@ void Texture2D::SetPixel32(int32_t x, int32_t y, Color32 color) {
     p[1] = color.g;
     p[2] = color.b;
     p[3] = color.a;
+}
+
+void Texture2D::ReadPixels(const Rect& source, int32_t destX, int32_t destY) {
+    ScreenImage& screen = ScreenImage::Current();
+    const int32_t screenWidth = screen.Width(), screenHeight = screen.Height();
+    const std::vector<uint8_t>& from = screen.Pixels();
+    // The source clipped to the screen, then the destination clipped to the texture.
+    int32_t x0 = static_cast<int32_t>(source.x), y0 = static_cast<int32_t>(source.y);
+    int32_t x1 = x0 + static_cast<int32_t>(source.width), y1 = y0 + static_cast<int32_t>(source.height);
+    // One axis: [lo, hi) on the screen of `extent`, copied to `dest` on the texture of `size`.
+    const auto clip = [](int32_t& lo, int32_t& hi, int32_t& dest, int32_t extent, int32_t size) {
+        if (lo < 0) {
+            dest -= lo;
+            lo = 0;
+        }
+        if (dest < 0) {
+            lo -= dest;
+            dest = 0;
+        }
+        hi = std::min({hi, extent, lo + (size - dest)});
+    };
+    clip(x0, x1, destX, screenWidth, _width);
+    clip(y0, y1, destY, screenHeight, _height);
+    if (x1 <= x0 || y1 <= y0) return;
+    const bool hasAlpha = _format != TextureFormat::RGB24 && _format != TextureFormat::R8;
+    const size_t count = static_cast<size_t>(x1 - x0);
+    const auto at = [](int32_t x, int32_t y, int32_t width) {
+        return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    };
+    for (int32_t y = y0; y < y1; ++y) {
+        const uint8_t* in = &from[at(x0, y, screenWidth)];
+        uint8_t* out = &_pixels[at(destX, destY + y - y0, _width)];
+        std::memcpy(out, in, count * 4);
+        if (!hasAlpha) {
+            for (size_t i = 3; i < count * 4; i += 4) out[i] = 255;
+        }
+    }
+}
+
+std::vector<uint8_t> Texture2D::EncodeToJPG(int32_t quality) const {
+    JpegOptions options;
+    options.quality = quality;
+    options.bottomRowFirst = true;
+    return EncodeJpeg(_width, _height, _pixels, options);
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* error) {

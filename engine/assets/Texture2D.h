@@ -70,6 +70,14 @@ public:
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
     int32_t ApplyCount() const { return _applyCount; }
 
+    // Copies the running engine's screen (ScreenImage) inside `source`, whose origin is the screen's
+    // bottom-left corner, to the texture with that corner at (destX, destY); what falls outside the
+    // screen or the texture is left out. A format without alpha keeps alpha 1.
+    void ReadPixels(const Rect& source, int32_t destX, int32_t destY);
+    // The pixels as a baseline JPEG at the quality (1 to 100, clamped); alpha is dropped. Empty for
+    // an empty texture.
+    std::vector<uint8_t> EncodeToJPG(int32_t quality = 75) const;
+
     // Replaces size and pixels with a decoded PNG or JPEG; false, the texture unchanged, on bad data.
     bool LoadImage(std::span<const uint8_t> bytes, std::string* error = nullptr);
 

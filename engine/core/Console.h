@@ -32,6 +32,22 @@ public:
     // A listener removed from another thread may still get an entry whose dispatch had already begun.
     static int32_t AddListener(std::function<void(const ConsoleEntry&)> listener);
     static void RemoveListener(int32_t id);
+
+    // The main-thread message event, for code that is not safe on other threads. Listeners get
+    // every entry as (text, stack, type) on the engine's main thread, in writing order: at once for
+    // an entry written there, at the start of the next frame for one written elsewhere. An entry
+    // written while a listener runs is delivered after it returns, never dropped. A listener that
+    // throws is reported to captures and the threaded listeners only, so it cannot feed itself.
+    using MainThreadListener = std::function<void(const std::string& text, const std::string& stack, LogType type)>;
+    // Main thread only, like the delivery.
+    static int32_t AddMainThreadListener(MainThreadListener listener);
+    static void RemoveMainThreadListener(int32_t id);
+    // Delivers what is waiting; the engine calls it at the start of each frame. Main thread only.
+    static void DeliverMainThreadEntries();
+
+private:
+    // toMainListeners is false only for the report of a main-thread listener's own failure.
+    static void WriteEntry(ConsoleEntry entry, bool toMainListeners);
 };
 
 // Records every entry written from any thread while it lives; for tests.

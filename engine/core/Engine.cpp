@@ -104,6 +104,7 @@ void Engine::Step(float dt) {
     _deltaTime = dt * _timeScale;
     _time += _deltaTime;
 
+    Console::DeliverMainThreadEntries();
     DeliverMessages();
     RunHooks(FramePhase::Pump);
     RunFixedSteps();

@@ -1,17 +1,12 @@
 #include "engine/testing/TestImages.h"
 
-// libjpeg's header needs size_t and FILE declared before it.
-// clang-format off
-#include <cstddef>
-#include <cstdio>
-#include <jpeglib.h>
-// clang-format on
 #include <png.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+
+#include "engine/assets/ImageCodec.h"
 
 namespace engine::testing {
 
@@ -53,34 +48,13 @@ std::vector<uint8_t> EncodePng(int32_t width, int32_t height, const std::vector<
 }
 
 std::vector<uint8_t> EncodeJpeg(int32_t width, int32_t height, const std::vector<uint8_t>& pixels, int quality) {
-    const std::vector<uint8_t> rgba = FillPixels(width, height, pixels);
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);  // the inputs are the test's own: a failure ends the test program
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_RGBA;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    for (int i = 0; i < info.num_components; ++i) {
-        info.comp_info[i].h_samp_factor = 1;
-        info.comp_info[i].v_samp_factor = 1;
+    JpegOptions options;
+    options.quality = quality;
+    options.fullResolutionColour = true;
+    std::vector<uint8_t> out = ::engine::EncodeJpeg(width, height, FillPixels(width, height, pixels), options);
+    if (out.empty()) {
+        throw std::runtime_error("test image: JPEG of " + std::to_string(width) + "x" + std::to_string(height));
     }
-    jpeg_start_compress(&info, TRUE);
-    const size_t stride = static_cast<size_t>(width) * 4;
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(rgba.data()) + stride * info.next_scanline;
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<uint8_t> out(buffer, buffer + size);
-    std::free(buffer);
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Console.h"
+#include "engine/testing/Harness.h"
 
 namespace engine {
 namespace {
@@ -149,6 +150,112 @@ TEST(Console, ThrowingListenerIsReportedAndTheConsoleGoesOn) {
     EXPECT_TRUE(capture.Contains(LogType::Error, "console listener failed: listener broke"));
     EXPECT_TRUE(capture.Contains(LogType::Error, "console listener failed: unknown exception"));
     EXPECT_TRUE(capture.Contains(LogType::Log, "calm"));
+}
+
+// ---- the main-thread event
+
+// What a main-thread listener heard, with the thread it heard it on.
+struct Heard {
+    std::vector<std::string> texts;
+    std::vector<LogType> types;
+    std::vector<std::string> stacks;
+    bool allOnMain = true;
+};
+
+class ScopedMainListener {
+public:
+    explicit ScopedMainListener(Console::MainThreadListener fn) : _id(Console::AddMainThreadListener(std::move(fn))) {}
+    ~ScopedMainListener() { Console::RemoveMainThreadListener(_id); }
+
+private:
+    int32_t _id;
+};
+
+ScopedMainListener Recorder(Heard& heard, const std::string& prefix) {
+    return ScopedMainListener([&heard, prefix](const std::string& text, const std::string& stack, LogType type) {
+        if (text.rfind(prefix, 0) != 0) return;
+        heard.texts.push_back(text);
+        heard.types.push_back(type);
+        heard.stacks.push_back(stack);
+        heard.allOnMain = heard.allOnMain && Engine::Instance().IsMainThread();
+    });
+}
+
+TEST(ConsoleMainThread, EntriesArriveOnTheMainThreadInWritingOrder) {
+    testing::Harness h;
+    Heard heard;
+    const ScopedMainListener listener = Recorder(heard, "o-");
+
+    Console::Write(LogType::Exception, "o-main", "at Main.Start");
+    ASSERT_EQ(heard.texts, std::vector<std::string>{"o-main"}) << "an entry written on the main thread arrives at once";
+    EXPECT_EQ(heard.types[0], LogType::Exception);
+    EXPECT_EQ(heard.stacks[0], "at Main.Start");
+
+    std::thread([] {
+        Console::Warning("o-worker-1");
+        Console::Error("o-worker-2");
+    }).join();
+    EXPECT_EQ(heard.texts.size(), 1u) << "another thread's entries wait for the main thread";
+    h.Step();
+    EXPECT_EQ(heard.texts, (std::vector<std::string>{"o-main", "o-worker-1", "o-worker-2"}));
+
+    // A main-thread entry after waiting ones comes after them.
+    std::thread([] { Console::Log("o-worker-3"); }).join();
+    Console::Log("o-main-2");
+    EXPECT_EQ(heard.texts, (std::vector<std::string>{"o-main", "o-worker-1", "o-worker-2", "o-worker-3", "o-main-2"}));
+    EXPECT_EQ(heard.types,
+              (std::vector<LogType>{LogType::Exception, LogType::Warning, LogType::Error, LogType::Log, LogType::Log}));
+    EXPECT_TRUE(heard.allOnMain);
+}
+
+TEST(ConsoleMainThread, AnEntryWrittenByAListenerArrivesAfterItReturns) {
+    testing::Harness h;
+    std::vector<std::string> events;
+    int depth = 0;
+    const ScopedMainListener echo([&](const std::string& text, const std::string&, LogType) {
+        if (text.rfind("e-", 0) != 0) return;
+        events.push_back(std::string(static_cast<size_t>(depth), '>') + text);
+        ++depth;
+        if (text.size() < 5) Console::Log(text + "+");  // echoes twice, then stops
+        --depth;
+    });
+    Heard other;
+    const ScopedMainListener second = Recorder(other, "e-");
+
+    Console::Log("e-a");
+    EXPECT_EQ(events, (std::vector<std::string>{"e-a", "e-a+", "e-a++"})) << "never nested, never dropped";
+    EXPECT_EQ(other.texts, (std::vector<std::string>{"e-a", "e-a+", "e-a++"}));
+}
+
+TEST(ConsoleMainThread, AThrowingListenerIsReportedButNotToItself) {
+    testing::Harness h;
+    int calls = 0;
+    const ScopedMainListener thrower([&](const std::string& text, const std::string&, LogType) {
+        ++calls;
+        if (text == "t-boom") throw std::runtime_error("listener broke");
+    });
+    Heard later;
+    const ScopedMainListener laterListener = Recorder(later, "t-");
+
+    Console::Log("t-boom");
+    Console::Log("t-calm");
+
+    EXPECT_EQ(calls, 2) << "the failure report reached the listener that failed";
+    EXPECT_EQ(later.texts, (std::vector<std::string>{"t-boom", "t-calm"}));
+    EXPECT_TRUE(h.Console().Contains(LogType::Error, "console listener failed: listener broke"));
+}
+
+TEST(ConsoleMainThread, AListenerGetsNothingWrittenBeforeItCame) {
+    testing::Harness h;
+    {
+        Heard first;
+        const ScopedMainListener listener = Recorder(first, "b-");
+        std::thread([] { Console::Log("b-before"); }).join();
+    }
+    Heard second;
+    const ScopedMainListener listener = Recorder(second, "b-");
+    h.Step();
+    EXPECT_TRUE(second.texts.empty());
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "AssetTestSupport.h"
+#include "engine/assets/ImageCodec.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/render/ScreenImage.h"
 #include "engine/testing/TestImages.h"
 
 namespace {
@@ -82,6 +84,86 @@ TEST_F(Texture, MadeInCodeClampsReadsIgnoresWritesOutsideAndReloads) {
     ASSERT_TRUE(texture->LoadImage(EncodePng(1, 1, {5, 6, 7, 8})));
     EXPECT_EQ(texture->Width(), 1);
     EXPECT_EQ(texture->GetPixel32(0, 0), (Color32{5, 6, 7, 8}));
+}
+
+// ---- the screen read back
+
+TEST_F(Texture, TheScreenIsBlackUntilPaintedAndStartsAgainWhenItsSizeChanges) {
+    h.GetEngine().GetFacts().screenWidth = 4;
+    h.GetEngine().GetFacts().screenHeight = 2;
+    engine::ScreenImage& screen = engine::ScreenImage::Current();
+    EXPECT_EQ(screen.Pixels().size(), 32u);
+    EXPECT_EQ(screen.GetPixel32(3, 1), (Color32{0, 0, 0, 255}));
+    screen.SetPixel32(3, 1, {1, 2, 3, 255});
+    EXPECT_EQ(screen.GetPixel32(3, 1), (Color32{1, 2, 3, 255}));
+    h.GetEngine().GetFacts().screenWidth = 5;
+    EXPECT_EQ(screen.Width(), 5);
+    EXPECT_EQ(screen.GetPixel32(3, 1), (Color32{0, 0, 0, 255}));
+}
+
+// A 4 x 4 screen whose pixel (x, y) is (x, y, 9) read into a 3 x 3 texture of transparent black;
+// each case gives the source rect and the destination corner, and which texture pixels then hold
+// which screen pixels.
+TEST_F(Texture, ReadPixelsCopiesTheScreenRectLeavingOutWhatFallsOutside) {
+    struct Case {
+        const char* what;
+        engine::Rect source;
+        int32_t destX, destY;
+        std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> copied;  // texture pixel <- screen pixel
+    };
+    const std::vector<Case> cases = {
+        {"inside", {1, 1, 2, 2}, 0, 0, {{{0, 0}, {1, 1}}, {{1, 0}, {2, 1}}, {{0, 1}, {1, 2}}, {{1, 1}, {2, 2}}}},
+        {"offset corner", {0, 0, 1, 1}, 2, 2, {{{2, 2}, {0, 0}}}},
+        {"source past the screen", {3, 3, 4, 4}, 0, 0, {{{0, 0}, {3, 3}}}},
+        {"source before the screen", {-1, 0, 2, 1}, 0, 0, {{{1, 0}, {0, 0}}}},
+        {"destination past the texture", {0, 0, 3, 1}, 1, 0, {{{1, 0}, {0, 0}}, {{2, 0}, {1, 0}}}},
+        {"destination before the texture", {0, 0, 2, 1}, -1, 0, {{{0, 0}, {1, 0}}}},
+    };
+    h.GetEngine().GetFacts().screenWidth = 4;
+    h.GetEngine().GetFacts().screenHeight = 4;
+    engine::ScreenImage& screen = engine::ScreenImage::Current();
+    for (uint8_t y = 0; y < 4; ++y) {
+        for (uint8_t x = 0; x < 4; ++x) screen.SetPixel32(x, y, {x, y, 9, 200});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Texture2D texture(3, 3, engine::TextureFormat::RGB24, false);
+        texture.ReadPixels(c.source, c.destX, c.destY);
+        for (int ty = 0; ty < 3; ++ty) {
+            for (int tx = 0; tx < 3; ++tx) {
+                Color32 want{};
+                for (const auto& [to, from] : c.copied) {
+                    if (to == std::pair{tx, ty}) want = {uint8_t(from.first), uint8_t(from.second), 9, 255};
+                }
+                EXPECT_EQ(texture.GetPixel32(tx, ty), want) << tx << "," << ty;
+            }
+        }
+    }
+    Texture2D withAlpha(1, 1, engine::TextureFormat::RGBA32, false);
+    withAlpha.ReadPixels({0, 0, 1, 1}, 0, 0);
+    EXPECT_EQ(withAlpha.GetPixel32(0, 0).a, 200) << "a format with alpha keeps the screen's";
+}
+
+TEST_F(Texture, EncodeToJpgKeepsSizeColourAndOrientation) {
+    // Top half red, bottom half blue, as the texture sees it: row 0 at the bottom.
+    auto texture = Texture2D::Create(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            texture->SetPixel32(x, y, y >= 8 ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255});
+        }
+    }
+    const std::vector<uint8_t> jpeg = texture->EncodeToJPG();
+    ASSERT_EQ(engine::SniffImageFormat(jpeg), engine::ImageFormat::Jpeg);
+    Texture2D back(0, 0);
+    ASSERT_TRUE(back.LoadImage(jpeg));
+    EXPECT_EQ(back.Width(), 16);
+    EXPECT_EQ(back.Height(), 16);
+    ExpectNear(back.GetPixel32(8, 13), {255, 0, 0, 255}, 24);
+    ExpectNear(back.GetPixel32(8, 2), {0, 0, 255, 255}, 24);
+
+    EXPECT_LT(texture->EncodeToJPG(1).size(), texture->EncodeToJPG(100).size());
+    EXPECT_EQ(texture->EncodeToJPG(-5), texture->EncodeToJPG(1)) << "quality is clamped";
+    EXPECT_TRUE(Texture2D(0, 0).EncodeToJPG().empty());
 }
 
 }  // namespace

@@ -45,13 +45,6 @@ struct DisposeOnExit {
     ~DisposeOnExit() { request->Dispose(); }
 };
 
-std::string SignKey() {
-    const std::string key = SystemConfig::GetSysCfg(kSignKeySetting);
-    if (!key.empty()) return key;
-    LogRedact::AddSecret(kDefaultSignKey);
-    return kDefaultSignKey;
-}
-
 std::string Router() { return SystemConfig::GetSysCfg("Router"); }
 
 // Primary weight of a byte in the culture-aware order: other characters, digits, letters, then
@@ -64,6 +57,13 @@ int32_t ByteClass(unsigned char c) {
 }
 
 }  // namespace
+
+std::string WebUtil::SignKey() {
+    const std::string key = SystemConfig::GetSysCfg(kSignKeySetting);
+    if (!key.empty()) return key;
+    LogRedact::AddSecret(kDefaultSignKey);
+    return kDefaultSignKey;
+}
 
 // ---- routines
 

@@ -103,6 +103,9 @@ public:
     static int32_t CompareKeys(std::string_view a, std::string_view b);
     // Escapes a query key or value: unreserved characters stay, every other byte becomes %XX.
     static std::string EscapeQueryComponent(std::string_view text);
+    // The 16-character key of the "client_api" sign text, which the console's uploads sign with too.
+    // A secret: never logged.
+    static std::string SignKey();
 
 private:
     static void FillDefaultParamForDict(UrlArgs& args);

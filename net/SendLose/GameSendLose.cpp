@@ -147,14 +147,18 @@ void ReportFailure(const char* what, const std::string& step) {
 
 }  // namespace
 
-json GameSendLose::WrapLogs(const std::string& logType, json record) {
+json GameSendLose::Headers(const std::string& logType) {
     json headers = json::object();
     headers["app_id"] = SystemConfig::APP_ID;
     headers["log_type"] = logType;
     headers["app_key"] = SystemConfig::APP_SECRET;
     headers["v"] = "v1";
+    return headers;
+}
+
+json GameSendLose::WrapLogs(const std::string& logType, json record) {
     json envelope = json::object();
-    envelope["headers"] = std::move(headers);
+    envelope["headers"] = Headers(logType);
     envelope["logs"] = json::array({std::move(record)});
     return envelope;
 }

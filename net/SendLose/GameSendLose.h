@@ -22,8 +22,10 @@ public:
     static void SendDeviceLog(const std::string& step, const nlohmann::ordered_json* record);
     static void SetSendLoseDic(LoseConstDic table);
 
-    // {"headers": {"app_id", "log_type", "app_key", "v"}, "logs": [record]}, keys in that order.
+    // {"headers": Headers(logType), "logs": [record]}.
     static nlohmann::ordered_json WrapLogs(const std::string& logType, nlohmann::ordered_json record);
+    // {"app_id", "log_type", "app_key", "v"}, in that order: the envelope's headers.
+    static nlohmann::ordered_json Headers(const std::string& logType);
 
     // The device record the reports copy from: made the first time the class is used, and made
     // again when a device fact it carries has changed since (the device-facts code fills the MAC
