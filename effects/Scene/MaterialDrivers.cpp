@@ -78,7 +78,8 @@ void DepthTexture::Start() {
 }
 
 void ChangeSortingOrder::DoChangeSortingOrder() {
-    for (engine::Renderer* r : GetGameObject()->GetComponentsInChildren<engine::Renderer>()) {
+    // Inactive ones too: while a tree is being switched on, its children wake after their parent.
+    for (engine::Renderer* r : GetGameObject()->GetComponentsInChildren<engine::Renderer>(true)) {
         r->SetSortingOrder(sortingOrder);
     }
 }
