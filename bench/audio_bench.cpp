@@ -4,38 +4,18 @@
 // count the C++ heap allocations made per call (the target is none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <numbers>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "bench/SummaryReporter.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "kiss_fftr.h"
-
-namespace {
-
-std::atomic<size_t> g_allocations{0};
-
-}  // namespace
-
-// Counts every C++ allocation of the program. GCC takes the replaced pair for a mismatch of new and free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -69,12 +49,12 @@ void BM_GetSpectrumData(benchmark::State& state) {
     source->SetTime(0.5f);
     std::vector<float> bins(kBins);
     source->GetSpectrumData(bins, 0, engine::FFTWindow::BlackmanHarris);  // the plan and window are made once
-    const size_t before = g_allocations.load();
+    const size_t before = vesk::bench::AllocationCount();
     for (auto _ : state) {
         source->GetSpectrumData(bins, 0, engine::FFTWindow::BlackmanHarris);
         benchmark::DoNotOptimize(bins.data());
     }
-    CountCalls(state, g_allocations.load() - before);
+    CountCalls(state, vesk::bench::AllocationCount() - before);
 }
 
 void BM_DirectFft(benchmark::State& state) {
@@ -90,7 +70,7 @@ void BM_DirectFft(benchmark::State& state) {
     kiss_fftr_cfg fft = kiss_fftr_alloc(static_cast<int>(m), 0, nullptr, nullptr);
     std::vector<kiss_fft_cpx> spectrum(kBins + 1);
     std::vector<float> bins(kBins);
-    const size_t before = g_allocations.load();
+    const size_t before = vesk::bench::AllocationCount();
     for (auto _ : state) {
         kiss_fftr(fft, windowed.data(), spectrum.data());
         for (size_t k = 0; k < kBins; ++k) {
@@ -98,7 +78,7 @@ void BM_DirectFft(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(bins.data());
     }
-    CountCalls(state, g_allocations.load() - before);
+    CountCalls(state, vesk::bench::AllocationCount() - before);
     kiss_fftr_free(fft);
 }
 

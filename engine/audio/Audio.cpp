@@ -17,14 +17,6 @@ namespace {
 
 constexpr int32_t kStandInFrequency = 44100;
 
-// Checks a spectrum request; true when the bins may be written.
-bool SpectrumRequestValid(std::span<float> bins, const char* who) {
-    if (SpectrumAnalyser::IsValidBinCount(bins.size())) return true;
-    Console::Error(std::string(who) + ": the spectrum needs a power-of-two number of bins from 64 to 8192, not " +
-                   std::to_string(bins.size()));
-    return false;
-}
-
 }  // namespace
 
 AudioClip::AudioClip(std::string name, float length)
@@ -148,11 +140,21 @@ void AudioSource::AccumulateHistory(std::span<float> out, int32_t channel) const
 }
 
 void AudioSource::GetSpectrumData(std::span<float> bins, int32_t channel, FFTWindow window) const {
-    if (!SpectrumRequestValid(bins, "AudioSource.GetSpectrumData")) return;
+    const AudioSource* self = this;
+    SpectrumOf({&self, 1}, bins, channel, window, "AudioSource.GetSpectrumData");
+}
+
+void AudioSource::SpectrumOf(std::span<const AudioSource* const> sources, std::span<float> bins, int32_t channel,
+                             FFTWindow window, const char* who) {
+    if (!SpectrumAnalyser::IsValidBinCount(bins.size())) {
+        Console::Error(std::string(who) + ": the spectrum needs a power-of-two number of bins from 64 to 8192, not " +
+                       std::to_string(bins.size()));
+        return;
+    }
     SpectrumAnalyser& analyser = AudioMixer::Instance().Analyser();
     std::span<float> samples = analyser.Samples(bins.size());
     std::fill(samples.begin(), samples.end(), 0.0f);
-    AccumulateHistory(samples, channel);
+    for (const AudioSource* source : sources) source->AccumulateHistory(samples, channel);
     analyser.Transform(bins, window);
 }
 
@@ -169,13 +171,8 @@ void AudioSource::OnDisable() {
 }
 
 void AudioListener::GetSpectrumData(std::span<float> bins, int32_t channel, FFTWindow window) {
-    if (!SpectrumRequestValid(bins, "AudioListener.GetSpectrumData")) return;
-    AudioMixer& mixer = AudioMixer::Instance();
-    SpectrumAnalyser& analyser = mixer.Analyser();
-    std::span<float> samples = analyser.Samples(bins.size());
-    std::fill(samples.begin(), samples.end(), 0.0f);
-    for (const AudioSource* source : mixer.Sources()) source->AccumulateHistory(samples, channel);
-    analyser.Transform(bins, window);
+    const std::vector<AudioSource*>& sources = AudioMixer::Instance().Sources();
+    AudioSource::SpectrumOf({sources.data(), sources.size()}, bins, channel, window, "AudioListener.GetSpectrumData");
 }
 
 void AudioFilter::OnEnable() {

@@ -91,6 +91,9 @@ public:
 private:
     friend class AudioMixer;
     friend class AudioListener;
+    // The spectrum of the sum of the sources' histories; `who` names the caller in errors.
+    static void SpectrumOf(std::span<const AudioSource* const> sources, std::span<float> bins, int32_t channel,
+                           FFTWindow window, const char* who);
     // Adds the channel's last out.size() frames before the play position, times the volume, to `out`.
     void AccumulateHistory(std::span<float> out, int32_t channel) const;
     // Moves the position on by `seconds`; under the lock.
