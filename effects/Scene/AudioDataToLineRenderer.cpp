@@ -50,8 +50,8 @@ void AudioDataToLineRenderer::Start() {
 void AudioDataToLineRenderer::ResizeSamples() {
     if (IsSpectrum()) {
         // The spectrum takes a power of two within its range; a count outside it would be refused each frame.
-        const auto wanted = static_cast<uint32_t>(std::clamp<int64_t>(
-            dataCount, engine::SpectrumAnalyser::kMinBins, engine::SpectrumAnalyser::kMaxBins));
+        const auto wanted = static_cast<uint32_t>(
+            std::clamp<int64_t>(dataCount, engine::SpectrumAnalyser::kMinBins, engine::SpectrumAnalyser::kMaxBins));
         dataCount = static_cast<int32_t>(std::bit_floor(wanted));
     }
     const auto count = static_cast<size_t>(std::max(dataCount, 0));
@@ -145,7 +145,8 @@ void AudioDataToLineRenderer::PlaceRing() {
     const auto spokes = static_cast<int32_t>(dspFilterData.size());
     if (spokes == 0) return;
     for (int32_t i = 0; i < spokes; ++i) {
-        const float angle = (2.0f / static_cast<float>(spokes) * (static_cast<float>(i) + 0.5f) - 1) * engine::Mathf::PI;
+        const float angle =
+            (2.0f / static_cast<float>(spokes) * (static_cast<float>(i) + 0.5f) - 1) * engine::Mathf::PI;
         const Vector3 direction(std::sin(angle), std::cos(angle), 0);
         const float swing = dspFilterData[static_cast<size_t>(i)] * offset;
         const Vector3 outer = direction * (Radius + swing);
@@ -154,7 +155,8 @@ void AudioDataToLineRenderer::PlaceRing() {
         if (OneLine) continue;
         if (inner && i < inner->PositionCount()) inner->SetPosition(i, in);
         if (static_cast<size_t>(i) < points.size()) {
-            if (engine::LineRenderer* spoke = points[static_cast<size_t>(i)].Get(); spoke && spoke->PositionCount() == 2) {
+            if (engine::LineRenderer* spoke = points[static_cast<size_t>(i)].Get();
+                spoke && spoke->PositionCount() == 2) {
                 spoke->SetPosition(0, outer);
                 spoke->SetPosition(1, in);
                 SetWidth(*spoke, LineWidth);

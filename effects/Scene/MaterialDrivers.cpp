@@ -52,8 +52,8 @@ void DynamicBloomFactor::ChangeBloomFactor() {
     if (!material || !camera) return;
     const float lo = std::min(minDynamicValue, maxDynamicValue);
     const float hi = std::max(minDynamicValue, maxDynamicValue);
-    const float d = std::clamp(
-        engine::Vector3::Distance(camera->GetTransform()->Position(), GetTransform()->Position()), lo, hi);
+    const float d =
+        std::clamp(engine::Vector3::Distance(camera->GetTransform()->Position(), GetTransform()->Position()), lo, hi);
     // Equal bounds leave no range to map: the factor stays at its minimum.
     const float factor = minDynamicValue == maxDynamicValue
                              ? minFactor
@@ -131,7 +131,8 @@ void DissolveDir::Update() {
     if (!isOpen) return;
     t += engine::Time::DeltaTime() * speed;
     if (t <= 1) {
-        if (Material* material = m.Get()) material->SetFloat(kBurnAmount, from + engine::Mathf::Clamp01(t) * (to - from));
+        if (Material* material = m.Get())
+            material->SetFloat(kBurnAmount, from + engine::Mathf::Clamp01(t) * (to - from));
         return;
     }
     t = 0;

@@ -42,7 +42,10 @@ Matrix4x4 ReflectionAbout(const Vector3& n, float d) {
 class ReflectionRenderScope {
 public:
     ReflectionRenderScope(engine::Transform* camera, const Vector3& position, RenderTexture*& superTexture)
-        : _camera(camera), _position(position), _superTexture(superTexture), _culling(engine::GL::InvertCulling()),
+        : _camera(camera),
+          _position(position),
+          _superTexture(superTexture),
+          _culling(engine::GL::InvertCulling()),
           _pixelLights(engine::QualitySettings::PixelLightCount()) {
         PlanarReflection::isRendering = true;
     }
@@ -194,7 +197,8 @@ void PlanarReflection::RenderReflection() {
 
 void PlanarReflection::Blur(int32_t resolution) {
     // Each level halves the size; past log2 of the resolution a level would have no texels.
-    const int32_t levels = std::min(blurLevel, static_cast<int32_t>(std::bit_width(static_cast<uint32_t>(resolution))) - 1);
+    const int32_t levels =
+        std::min(blurLevel, static_cast<int32_t>(std::bit_width(static_cast<uint32_t>(resolution))) - 1);
     if (levels <= 0) return;
     std::vector<RenderTexture*> chain;
     chain.reserve(static_cast<size_t>(levels));

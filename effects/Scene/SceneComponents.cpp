@@ -23,7 +23,8 @@ void LoadingPlay::Start() {
         if (engine::GameObject* object = go->Get()) object->GetTransform()->SetLocalPosition(engine::Vector3::Zero());
     }
     for (const engine::Ref<engine::GameObject>* go : {&mainObj, &endObj, &interactObj}) {
-        if (engine::GameObject* object = go->Get()) object->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
+        if (engine::GameObject* object = go->Get())
+            object->GetTransform()->SetLocalRotation(engine::Quaternion::Identity());
     }
 }
 
@@ -49,11 +50,9 @@ void LoadingPlay::BeginPlayLoading() {
     }
     group->SetAlpha(1);
     const engine::Ref<LoadingPlay> self(this);
-    engine::Tweens::GroupAlpha(*group, 0, kFadeSeconds)
-        ->SetEase(easeType)
-        .OnComplete([self] {
-            if (LoadingPlay* play = self.Get()) play->AfterBeginPlayLoading();
-        });
+    engine::Tweens::GroupAlpha(*group, 0, kFadeSeconds)->SetEase(easeType).OnComplete([self] {
+        if (LoadingPlay* play = self.Get()) play->AfterBeginPlayLoading();
+    });
 }
 
 void LoadingPlay::AfterBeginPlayLoading() { Show(interactObj, true); }

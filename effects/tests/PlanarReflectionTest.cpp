@@ -77,7 +77,8 @@ TEST_F(Mirror, APointIsMirroredAcrossTheWaterPlane) {
     EXPECT_EQ(water->ReflectionCamera()->GetTransform()->Position(), main->GetTransform()->Position());
 
     // The oblique near plane clips at the water: a point on it lands on clip depth -1.
-    const engine::Vector4 clip = renders[0].projection * engine::Vector4(renders[0].worldToCamera.MultiplyPoint3x4({0, 2, 20}), 1);
+    const engine::Vector4 clip =
+        renders[0].projection * engine::Vector4(renders[0].worldToCamera.MultiplyPoint3x4({0, 2, 20}), 1);
     EXPECT_NEAR(clip.z / clip.w, -1, 1e-3);
 
     engine::MaterialPropertyBlock block;
@@ -237,7 +238,8 @@ TEST_F(Projector, RendersIntoOneHeldSingleChannelTextureAndPublishesItsViewProje
     EXPECT_FALSE(texture->UseMipMap());
     EXPECT_EQ(RendersOfCamera(), 2) << "its own render, then one into the texture, which does not recurse";
     EXPECT_EQ(engine::Shader::GetGlobalTexture("_Project_RT"), texture);
-    EXPECT_EQ(engine::Shader::GetGlobalMatrix("_Project_VP"), camera->ProjectionMatrix() * camera->WorldToCameraMatrix());
+    EXPECT_EQ(engine::Shader::GetGlobalMatrix("_Project_VP"),
+              camera->ProjectionMatrix() * camera->WorldToCameraMatrix());
     h.Step();
     EXPECT_EQ(projector->RenderTarget(), texture);
     EXPECT_EQ(RenderTexture::TemporaryHeldCount(), 1);

@@ -37,11 +37,9 @@ TEST_F(SmallComponents, TheFlipBookShowsEachFrameInTurnFromItsStart) {
         std::vector<int32_t> shown;  // the texture shown after each frame's turn, -1 for none
     };
     const Case cases[] = {
-        {1, 4, {0, 1, 2, 3, 0, 1}},
-        {3, 4, {2, 3, 2, 3, 2, 3}},
+        {1, 4, {0, 1, 2, 3, 0, 1}}, {3, 4, {2, 3, 2, 3, 2, 3}},
         {0, 4, {0, 1, 2, 3, 0, 1}},  // outside 1..count: from the first
-        {9, 4, {0, 1, 2, 3, 0, 1}},
-        {1, 0, {-1, -1, -1, -1, -1, -1}},
+        {9, 4, {0, 1, 2, 3, 0, 1}}, {1, 0, {-1, -1, -1, -1, -1, -1}},
     };
     for (const Case& c : cases) {
         GameObject* go = GameObject::Create("flip");

@@ -34,7 +34,8 @@ struct SceneControls : ::testing::Test {
         return go;
     }
     // An object drawn with its own material; the material is returned (as the renderer's instance).
-    Material* Drawn(GameObject* go, std::shared_ptr<Material>& shared, const char* property = nullptr, float value = 0) {
+    Material* Drawn(GameObject* go, std::shared_ptr<Material>& shared, const char* property = nullptr,
+                    float value = 0) {
         shared = Material::Create("Test/Lit");
         if (property) shared->SetFloat(property, value);
         auto* renderer = go->AddComponent<engine::MeshRenderer>();
@@ -74,10 +75,10 @@ TEST_F(SceneControls, BloomFollowsTheMainCameraDistanceClampedToItsRange) {
         float minDynamic, maxDynamic, distance, expected;
     };
     const Case cases[] = {
-        {2, 10, 1, 0.5f},    // nearer than the range: the minimum exactly
-        {2, 10, 20, 1.5f},   // farther: the maximum exactly
-        {2, 10, 6, 1.0f},    // half way
-        {4, 4, 20, 0.5f},    // an empty range: the minimum, never NaN
+        {2, 10, 1, 0.5f},   // nearer than the range: the minimum exactly
+        {2, 10, 20, 1.5f},  // farther: the maximum exactly
+        {2, 10, 6, 1.0f},   // half way
+        {4, 4, 20, 0.5f},   // an empty range: the minimum, never NaN
     };
     for (const Case& c : cases) {
         GameObject* camera = MainCamera({0, 0, -c.distance});

@@ -136,7 +136,8 @@ void AudioSource::AccumulateHistory(std::span<float> out, int32_t channel) const
     if (!IsPlaying() || _volume == 0) return;
     const int64_t end = TimeSamples();
     const auto count = static_cast<int64_t>(out.size());
-    for (int64_t i = 0; i < count; ++i) out[static_cast<size_t>(i)] += _clip->Sample(end - count + i, channel) * _volume;
+    for (int64_t i = 0; i < count; ++i)
+        out[static_cast<size_t>(i)] += _clip->Sample(end - count + i, channel) * _volume;
 }
 
 void AudioSource::GetSpectrumData(std::span<float> bins, int32_t channel, FFTWindow window) const {

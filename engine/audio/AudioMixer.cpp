@@ -110,7 +110,8 @@ void AudioMixer::RenderLocked() {
         // and a mono clip feeds every output channel.
         const double step = static_cast<double>(clip.Frequency()) / _config.sampleRate;
         for (size_t f = 0; f < frames; ++f) {
-            auto frame = static_cast<int64_t>(std::floor(static_cast<double>(source->_mixFrame + static_cast<int64_t>(f)) * step));
+            auto frame = static_cast<int64_t>(
+                std::floor(static_cast<double>(source->_mixFrame + static_cast<int64_t>(f)) * step));
             if (source->_loop && clip.Samples() > 0) frame %= clip.Samples();
             for (int32_t c = 0; c < channels; ++c) {
                 _block[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] =

@@ -51,8 +51,7 @@ std::vector<float> MakeWindow(FFTWindow window, size_t m) {
 
 struct SpectrumAnalyser::Plan {
     explicit Plan(size_t bins)
-        : fft(kiss_fftr_alloc(static_cast<int>(2 * bins), 0, nullptr, nullptr)), samples(2 * bins),
-          spectrum(bins + 1) {
+        : fft(kiss_fftr_alloc(static_cast<int>(2 * bins), 0, nullptr, nullptr)), samples(2 * bins), spectrum(bins + 1) {
         if (!fft) throw std::bad_alloc();
     }
     ~Plan() { kiss_fftr_free(fft); }

@@ -9,7 +9,14 @@
 namespace engine {
 
 // The window a spectrum's samples are weighed by before the transform.
-enum class FFTWindow : int32_t { Rectangular = 0, Triangle = 1, Hamming = 2, Hanning = 3, Blackman = 4, BlackmanHarris = 5 };
+enum class FFTWindow : int32_t {
+    Rectangular = 0,
+    Triangle = 1,
+    Hamming = 2,
+    Hanning = 3,
+    Blackman = 4,
+    BlackmanHarris = 5
+};
 
 // Magnitude spectra of real signals. N bins come from 2N samples: the samples are weighed by the
 // window, transformed (kissfft's real transform, one plan per size, made on first use) and bin k is

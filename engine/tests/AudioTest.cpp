@@ -26,7 +26,8 @@ std::shared_ptr<AudioClip> Sine(int32_t frames, double cycles, double period, fl
     auto clip = AudioClip::Create("sine", frames, 1, frequency);
     std::vector<float> data(static_cast<size_t>(frames));
     for (size_t n = 0; n < data.size(); ++n) {
-        data[n] = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * cycles * static_cast<double>(n) / period));
+        data[n] =
+            amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * cycles * static_cast<double>(n) / period));
     }
     clip->SetData(data, 0);
     return clip;
@@ -116,7 +117,9 @@ std::vector<float> ExpectedSpectrum(const AudioClip& clip, int32_t end, size_t b
     for (size_t i = 0; i < m; ++i) {
         const double t = static_cast<double>(i) / static_cast<double>(m - 1);
         const double c = std::cos(2 * std::numbers::pi * t);
-        const double w = window == FFTWindow::Hanning ? 0.5 * (1 - c) : window == FFTWindow::Hamming ? 0.54 - 0.46 * c : 1;
+        const double w = window == FFTWindow::Hanning   ? 0.5 * (1 - c)
+                         : window == FFTWindow::Hamming ? 0.54 - 0.46 * c
+                                                        : 1;
         x[i] = gain * clip.Sample(end - static_cast<int64_t>(m) + static_cast<int64_t>(i), 0) * w;
     }
     std::vector<float> out(bins);
