@@ -12,6 +12,7 @@ packages=(
     libcurl4-openssl-dev libcpp-httplib-dev curl unzip
     libpng-dev libjpeg62-turbo-dev
     libluajit2-5.1-dev lua-cjson-dev lua-lpeg-dev liblz4-dev libprotobuf-dev
+    libkissfft-dev
 )
 if [ "${1:-}" = fuzz ]; then
     packages+=(clang libclang-rt-dev)

@@ -1,10 +1,14 @@
 #include "effects/Effect/EffectsScriptTypes.h"
 
 #include "effects/Effect/EffectPartScriptTypes.h"
+#include "effects/Scene/SceneScriptTypes.h"
 #include "engine/reflect/Registry.h"
 
 namespace Qy {
 
-void RegisterEffectsScriptTypes(engine::reflect::Registry& registry) { RegisterEffectPartScriptTypes(registry); }
+void RegisterEffectsScriptTypes(engine::reflect::Registry& registry) {
+    RegisterEffectPartScriptTypes(registry);
+    RegisterSceneScriptTypes(registry);
+}
 
 }  // namespace Qy

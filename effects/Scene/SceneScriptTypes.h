@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine::reflect {
+class Registry;
+}
+
+namespace Qy {
+
+// The scene render controls, mirrors, projector, audio visualisers and small scene components, for
+// templates and scenes; scripts see only DissolveDir and AudioDataToTexture.
+void RegisterSceneScriptTypes(engine::reflect::Registry& registry);
+
+}  // namespace Qy
