@@ -46,8 +46,24 @@ Collision CollisionWith(Collider* other) {
             Ref<Transform>(go ? go->GetTransform() : nullptr)};
 }
 
+// By event: enter, stay, exit.
 constexpr const char* kTriggerHooks[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+constexpr void (ITriggerHandler::*kTriggerCalls[])(Collider*) = {
+    &ITriggerHandler::OnTriggerEnter, &ITriggerHandler::OnTriggerStay, &ITriggerHandler::OnTriggerExit};
 constexpr const char* kCollisionHooks[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
+constexpr void (ICollisionHandler::*kCollisionCalls[])(const Collision&) = {
+    &ICollisionHandler::OnCollisionEnter, &ICollisionHandler::OnCollisionStay, &ICollisionHandler::OnCollisionExit};
+
+// Each handler of the object hears the other collider while both live.
+template <class Handler, class Call>
+void Hear(Engine& engine, GameObject* go, const Ref<Collider>& other, const char* hook, const Call& call) {
+    for (const Ref<Component>& c : HandlersOf<Handler>(go)) {
+        Collider* with = other.Get();
+        if (!c || !with) continue;
+        auto* handler = dynamic_cast<Handler*>(c.Get());
+        engine.SafeCall(c.Get(), hook, [&] { call(*handler, with); });
+    }
+}
 
 }  // namespace
 
@@ -130,48 +146,20 @@ void PhysicsWorld::ContactPass() {
 }
 
 void PhysicsWorld::Deliver(const Heard& heard) {
+    const auto event = static_cast<size_t>(heard.event);
     const std::pair<const Ref<Collider>*, const Ref<Collider>*> sides[] = {{&heard.a, &heard.b}, {&heard.b, &heard.a}};
     for (const auto& [self, other] : sides) {
         if (!*self || !*other) return;
+        GameObject* go = (*self)->GetGameObject();
         if (heard.trigger) {
-            for (const Ref<Component>& c : HandlersOf<ITriggerHandler>((*self)->GetGameObject())) {
-                Collider* with = other->Get();
-                if (!c || !with) continue;
-                auto* handler = dynamic_cast<ITriggerHandler*>(c.Get());
-                _engine.SafeCall(c.Get(), kTriggerHooks[static_cast<int>(heard.event)], [&] {
-                    switch (heard.event) {
-                        case Event::Enter:
-                            handler->OnTriggerEnter(with);
-                            break;
-                        case Event::Stay:
-                            handler->OnTriggerStay(with);
-                            break;
-                        case Event::Exit:
-                            handler->OnTriggerExit(with);
-                            break;
-                    }
-                });
-            }
+            Hear<ITriggerHandler>(
+                _engine, go, *other, kTriggerHooks[event],
+                [call = kTriggerCalls[event]](ITriggerHandler& h, Collider* with) { (h.*call)(with); });
         } else {
-            for (const Ref<Component>& c : HandlersOf<ICollisionHandler>((*self)->GetGameObject())) {
-                Collider* with = other->Get();
-                if (!c || !with) continue;
-                auto* handler = dynamic_cast<ICollisionHandler*>(c.Get());
-                const Collision collision = CollisionWith(with);
-                _engine.SafeCall(c.Get(), kCollisionHooks[static_cast<int>(heard.event)], [&] {
-                    switch (heard.event) {
-                        case Event::Enter:
-                            handler->OnCollisionEnter(collision);
-                            break;
-                        case Event::Stay:
-                            handler->OnCollisionStay(collision);
-                            break;
-                        case Event::Exit:
-                            handler->OnCollisionExit(collision);
-                            break;
-                    }
-                });
-            }
+            Hear<ICollisionHandler>(_engine, go, *other, kCollisionHooks[event],
+                                    [call = kCollisionCalls[event]](ICollisionHandler& h, Collider* with) {
+                                        (h.*call)(CollisionWith(with));
+                                    });
         }
     }
 }
