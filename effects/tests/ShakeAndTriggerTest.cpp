@@ -6,7 +6,6 @@
 
 #include "effects/Camera/CameraShakeTools.h"
 #include "effects/Camera/EffectTrigger.h"
-#include "effects/Camera/ShakeRes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
