@@ -1,5 +1,6 @@
 #include "effects/Effect/EffectsScriptTypes.h"
 
+#include "effects/Camera/CameraScriptTypes.h"
 #include "effects/Effect/EffectPartScriptTypes.h"
 #include "effects/Scene/SceneScriptTypes.h"
 #include "engine/reflect/Registry.h"
@@ -9,6 +10,7 @@ namespace Qy {
 void RegisterEffectsScriptTypes(engine::reflect::Registry& registry) {
     RegisterEffectPartScriptTypes(registry);
     RegisterSceneScriptTypes(registry);
+    RegisterCameraScriptTypes(registry);
 }
 
 }  // namespace Qy

@@ -152,6 +152,7 @@ void Engine::RunFixedSteps() {
         _inFixedStep = true;
         ForEachBehaviour(
             kFixedUpdateList, [](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
+        RunHooks(FramePhase::FixedStep);
         _inFixedStep = false;
     }
 }

@@ -24,8 +24,9 @@ class GameObject;
 class PrefsStore;
 class RoutineScheduler;
 
-// The places in a frame where engine services plug in their per-frame work.
-enum class FramePhase { Pump, Tweens, Animation, UIRebuild, Render };
+// The places in a frame where engine services plug in their per-frame work. FixedStep hooks run
+// after each fixed step's FixedUpdate pass, on the fixed clock, as many times as the frame steps.
+enum class FramePhase { Pump, Tweens, Animation, UIRebuild, Render, FixedStep };
 
 struct EngineOptions {
     std::string persistentDataPath;  // created when missing
@@ -39,9 +40,9 @@ struct EngineOptions {
 
 // The headless engine: owns the scene, runs one frame per Step, and is the process's
 // current engine while it lives. One frame runs, in this order: clocks, queued engine
-// messages, I/O pumps, fixed steps, Start of new components, Update, routines, tweens,
-// animation, LateUpdate, UI rebuild, render and GUI passes, end-of-frame routines,
-// deferred destroys.
+// messages, I/O pumps, fixed steps (each FixedUpdate pass, then the FixedStep hooks), Start
+// of new components, Update, routines, tweens, animation, LateUpdate, UI rebuild, render and
+// GUI passes, end-of-frame routines, deferred destroys.
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});

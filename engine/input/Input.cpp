@@ -47,6 +47,34 @@ void InputState::CancelTouch(int32_t fingerId) {
 
 void InputState::TypeText(std::string_view text) { _typed.append(text); }
 
+void InputState::CheckButton(int32_t button) {
+    if (button < 0 || button >= kMouseButtons) {
+        throw std::invalid_argument("mouse buttons are 0 to 2, not " + std::to_string(button));
+    }
+}
+
+void InputState::MoveMouse(const Vector2& position) { _mouseReported.push_back({MouseReport::Move, 0, position}); }
+
+void InputState::PressMouseButton(int32_t button) {
+    CheckButton(button);
+    if (MouseBit(_buttonsReportedDown, button)) {
+        throw std::invalid_argument("mouse button " + std::to_string(button) + " is down already");
+    }
+    _buttonsReportedDown |= static_cast<uint8_t>(1u << button);
+    _mouseReported.push_back({MouseReport::Press, button, {}});
+}
+
+void InputState::ReleaseMouseButton(int32_t button) {
+    CheckButton(button);
+    if (!MouseBit(_buttonsReportedDown, button)) {
+        throw std::invalid_argument("mouse button " + std::to_string(button) + " is not down");
+    }
+    _buttonsReportedDown &= static_cast<uint8_t>(~(1u << button));
+    _mouseReported.push_back({MouseReport::Release, button, {}});
+}
+
+void InputState::ScrollMouse(const Vector2& delta) { _scrollReported += delta; }
+
 const Touch& InputState::GetTouch(int32_t index) const {
     if (index < 0 || index >= TouchCount()) {
         throw std::out_of_range("touch " + std::to_string(index) + " of " + std::to_string(TouchCount()));
@@ -70,7 +98,60 @@ void InputState::RemoveFollower(int32_t id) {
     std::erase_if(_followers, [id](const auto& f) { return f.first == id; });
 }
 
+void InputState::ApplyMouse() {
+    _mouseDown = _mouseUp = 0;
+    _scrollDelta = std::exchange(_scrollReported, {});
+    for (const MouseReported& r : std::exchange(_mouseReported, {})) {
+        const auto bit = static_cast<uint8_t>(1u << r.button);
+        switch (r.report) {
+            case MouseReport::Move:
+                _mousePosition = r.position;
+                _mousePresent = true;
+                break;
+            case MouseReport::Press:
+                _mouseDown |= bit;
+                _realHeld |= bit;
+                break;
+            case MouseReport::Release:
+                _mouseUp |= bit;
+                _realHeld &= static_cast<uint8_t>(~bit);
+                break;
+        }
+    }
+    _mouseHeld = _realHeld;
+}
+
+void InputState::SimulateMouse() {
+    if (!simulateMouseWithTouches) {
+        _mouseFinger = -1;
+        return;
+    }
+    const Touch* finger = _mouseFinger >= 0 ? Find(_mouseFinger) : nullptr;
+    if (!finger) {
+        // Only a finger that goes down becomes the button: one already down when the last lifted
+        // would press without a press.
+        _mouseFinger = -1;
+        for (const Touch& t : _touches) {
+            if (t.phase != TouchPhase::Began) continue;
+            _mouseFinger = t.fingerId;
+            finger = &t;
+            break;
+        }
+        if (!finger) return;
+    }
+    _mousePosition = finger->position;
+    _mousePresent = true;
+    if (finger->phase == TouchPhase::Began) _mouseDown |= 1;
+    if (finger->phase == TouchPhase::Ended || finger->phase == TouchPhase::Canceled) {
+        _mouseUp |= 1;
+        _mouseFinger = -1;
+    } else {
+        _mouseHeld |= 1;
+    }
+}
+
 void InputState::ApplyFrame() {
+    ApplyMouse();
     if (_touches.empty() && _reported.empty() && _typed.empty() && _inputString.empty()) return;
     // Last frame's lifted fingers go; the others stand still until a report moves them.
     std::erase_if(_touches,
@@ -105,6 +186,7 @@ void InputState::ApplyFrame() {
         }
         changes.push_back(change);
     }
+    SimulateMouse();
     if (changes.empty() && _inputString.empty()) return;
 
     // A copy: a follower may come or go while it hears the frame.
@@ -124,5 +206,12 @@ int32_t Input::TouchCount() { return InputState::Current().TouchCount(); }
 Touch Input::GetTouch(int32_t index) { return InputState::Current().GetTouch(index); }
 std::vector<Touch> Input::Touches() { return InputState::Current().Touches(); }
 std::string Input::InputString() { return InputState::Current().InputString(); }
+bool Input::GetMouseButtonDown(int32_t button) { return InputState::Current().GetMouseButtonDown(button); }
+bool Input::GetMouseButton(int32_t button) { return InputState::Current().GetMouseButton(button); }
+bool Input::GetMouseButtonUp(int32_t button) { return InputState::Current().GetMouseButtonUp(button); }
+Vector3 Input::MousePosition() { return Vector3(InputState::Current().MousePosition()); }
+Vector2 Input::MouseScrollDelta() { return InputState::Current().MouseScrollDelta(); }
+bool Input::SimulateMouseWithTouches() { return InputState::Current().simulateMouseWithTouches; }
+void Input::SetSimulateMouseWithTouches(bool simulate) { InputState::Current().simulateMouseWithTouches = simulate; }
 
 }  // namespace engine

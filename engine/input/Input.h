@@ -23,12 +23,16 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// The engine's input as a frame sees it. The driver (the platform, or a test) reports touches and
-// typed text as they come; the next frame applies them all at its start (the Pump phase, before
-// Update), so the whole frame sees one state: a finger that went down is Began, one that moved is
-// Moved, the others Stationary, and one that lifted is still listed, as Ended or Canceled, until the
-// next frame. The text typed since the last frame is the frame's InputString. Followers (the event
-// system) then hear each change in the order it was reported. Main thread only.
+// The engine's input as a frame sees it. The driver (the platform, or a test) reports touches, the
+// mouse and typed text as they come; the next frame applies them all at its start (the Pump phase,
+// before Update), so the whole frame sees one state: a finger that went down is Began, one that moved
+// is Moved, the others Stationary, and one that lifted is still listed, as Ended or Canceled, until
+// the next frame. A mouse button is down in the frame its press applies, held until its release, and
+// up in the frame that applies the release; the wheel's delta is what turned since the last frame.
+// While `simulateMouseWithTouches` is on, the first finger down (until it lifts) is mouse button 0
+// and moves the mouse position. The text typed since the last frame is the frame's InputString.
+// Followers (the event system) then hear each touch change in the order it was reported; the mouse
+// is polled only. Main thread only.
 class InputState {
 public:
     explicit InputState(Engine& engine);
@@ -48,6 +52,12 @@ public:
     void CancelTouch(int32_t fingerId);
     // UTF-8 as the keyboard gives it: "\b" deletes backwards and "\n" is the return key.
     void TypeText(std::string_view text);
+    // Buttons 0 (left), 1 (right) and 2 (middle). A button goes down once, then up; anything else,
+    // or another button number, throws std::invalid_argument.
+    void MoveMouse(const Vector2& position);
+    void PressMouseButton(int32_t button);
+    void ReleaseMouseButton(int32_t button);
+    void ScrollMouse(const Vector2& delta);
 
     // The frame's view.
     int32_t TouchCount() const { return static_cast<int32_t>(_touches.size()); }
@@ -55,6 +65,16 @@ public:
     const Touch& GetTouch(int32_t index) const;
     const std::vector<Touch>& Touches() const { return _touches; }
     const std::string& InputString() const { return _inputString; }
+    // Any other button number reads false.
+    bool GetMouseButtonDown(int32_t button) const { return MouseBit(_mouseDown, button); }
+    bool GetMouseButton(int32_t button) const { return MouseBit(_mouseHeld, button); }
+    bool GetMouseButtonUp(int32_t button) const { return MouseBit(_mouseUp, button); }
+    // Screen pixels, y up; (0, 0) until the mouse or a simulating finger reports a position.
+    const Vector2& MousePosition() const { return _mousePosition; }
+    bool MousePresent() const { return _mousePresent; }
+    const Vector2& MouseScrollDelta() const { return _scrollDelta; }
+
+    bool simulateMouseWithTouches = true;
 
     // Whoever turns input into events. `onTouch` hears every change of the frame as the touch was
     // right after it (a finger that went down and moved within one frame is heard Began, then
@@ -73,8 +93,21 @@ private:
         int32_t fingerId;
         Vector2 position;
     };
+    enum class MouseReport { Move, Press, Release };
+    struct MouseReported {
+        MouseReport report;
+        int32_t button;
+        Vector2 position;
+    };
+    static constexpr int32_t kMouseButtons = 3;
 
+    static bool MouseBit(uint8_t bits, int32_t button) {
+        return button >= 0 && button < kMouseButtons && (bits & (1u << button)) != 0;
+    }
+    static void CheckButton(int32_t button);
     void ApplyFrame();
+    void ApplyMouse();
+    void SimulateMouse();
     Touch* Find(int32_t fingerId);
     bool IsDown(int32_t fingerId) const;
 
@@ -88,6 +121,17 @@ private:
     std::string _inputString;
     std::vector<std::pair<int32_t, Follower>> _followers;
     int32_t _nextFollower = 1;
+
+    std::vector<MouseReported> _mouseReported;
+    uint8_t _buttonsReportedDown = 0;  // once the reports apply
+    Vector2 _scrollReported;
+    // The frame's mouse: the real buttons, and button 0 as the simulating finger gives it.
+    uint8_t _mouseDown = 0, _mouseHeld = 0, _mouseUp = 0;
+    uint8_t _realHeld = 0;
+    Vector2 _mousePosition;
+    Vector2 _scrollDelta;
+    bool _mousePresent = false;
+    int32_t _mouseFinger = -1;  // the finger that is button 0; -1 while none is
 };
 
 // Static views of the running engine's input, the way system code and scripts ask for it.
@@ -97,6 +141,14 @@ public:
     static Touch GetTouch(int32_t index);
     static std::vector<Touch> Touches();
     static std::string InputString();
+    static bool GetMouseButtonDown(int32_t button);
+    static bool GetMouseButton(int32_t button);
+    static bool GetMouseButtonUp(int32_t button);
+    // z is 0.
+    static Vector3 MousePosition();
+    static Vector2 MouseScrollDelta();
+    static bool SimulateMouseWithTouches();
+    static void SetSimulateMouseWithTouches(bool simulate);
 };
 
 }  // namespace engine

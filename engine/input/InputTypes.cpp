@@ -21,7 +21,14 @@ void RegisterInputTypes(reflect::Registry& r) {
         .StaticProperty("touchCount", &Input::TouchCount)
         .StaticProperty("touches", &Input::Touches)
         .StaticProperty("inputString", &Input::InputString)
-        .StaticMethod("GetTouch", &Input::GetTouch);
+        .StaticProperty("mousePosition", &Input::MousePosition)
+        .StaticProperty("mouseScrollDelta", &Input::MouseScrollDelta)
+        .StaticProperty("simulateMouseWithTouches", &Input::SimulateMouseWithTouches,
+                        &Input::SetSimulateMouseWithTouches)
+        .StaticMethod("GetTouch", &Input::GetTouch)
+        .StaticMethod("GetMouseButtonDown", &Input::GetMouseButtonDown)
+        .StaticMethod("GetMouseButton", &Input::GetMouseButton)
+        .StaticMethod("GetMouseButtonUp", &Input::GetMouseButtonUp);
 }
 
 }  // namespace engine

@@ -6,7 +6,8 @@ class Registry;
 
 namespace engine {
 
-// What scripts read of the input: engine.Input (touches, typed text), engine.Touch, engine.TouchPhase.
+// What scripts read of the input: engine.Input (touches, the mouse, typed text), engine.Touch,
+// engine.TouchPhase.
 void RegisterInputTypes(reflect::Registry& registry);
 
 }  // namespace engine

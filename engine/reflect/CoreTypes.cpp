@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UITypes.h"
@@ -105,6 +106,7 @@ void RegisterEngineCoreTypes(Registry& registry) {
     RegisterRenderTypes(registry);
     RegisterAudioTypes(registry);
     RegisterInputTypes(registry);
+    RegisterPhysicsTypes(registry);
     RegisterAnimTypes(registry);
     RegisterUITypes(registry);
 }

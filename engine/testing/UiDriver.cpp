@@ -113,6 +113,28 @@ void UiDriver::Type(std::string_view text) {
     Step();
 }
 
+void UiDriver::MouseDown(const Vector2& point, int32_t button) {
+    InputState& input = InputState::Current();
+    input.MoveMouse(point);
+    input.PressMouseButton(button);
+    Step();
+}
+
+void UiDriver::MouseMove(const Vector2& point) {
+    InputState::Current().MoveMouse(point);
+    Step();
+}
+
+void UiDriver::MouseUp(int32_t button) {
+    InputState::Current().ReleaseMouseButton(button);
+    Step();
+}
+
+void UiDriver::MouseScroll(const Vector2& delta) {
+    InputState::Current().ScrollMouse(delta);
+    Step();
+}
+
 void UiDriver::Step(int32_t frames) { _harness.Step(_frameTime, frames); }
 
 }  // namespace engine::testing

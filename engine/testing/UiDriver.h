@@ -55,6 +55,13 @@ public:
     void TouchCancel(int32_t fingerId);
     int32_t TouchCount() const;
 
+    // The mouse as the engine's input polls it (Input::GetMouseButton...), not the event system's
+    // pointer above; each steps one frame.
+    void MouseDown(const Vector2& point, int32_t button = 0);
+    void MouseMove(const Vector2& point);
+    void MouseUp(int32_t button = 0);
+    void MouseScroll(const Vector2& delta);
+
     void Select(GameObject* target);
     void Submit();
     // Steps one frame.

@@ -125,6 +125,89 @@ TEST_F(InputTest, AFailingFollowerIsReportedAndTheOthersStillHear) {
     EXPECT_EQ(heard, 3);
 }
 
+std::string MouseState(const InputState& in) {
+    std::string s;
+    for (int32_t b = 0; b < 3; ++b) {
+        s += fmt::format("{}{}{}{} ", b, in.GetMouseButtonDown(b) ? "d" : "", in.GetMouseButton(b) ? "h" : "",
+                         in.GetMouseButtonUp(b) ? "u" : "");
+    }
+    return s + fmt::format("({},{}) w({},{})", in.MousePosition().x, in.MousePosition().y, in.MouseScrollDelta().x,
+                           in.MouseScrollDelta().y);
+}
+
+TEST_F(InputTest, MouseButtonsAreDownInTheFrameTheyGoHeldUntilReleasedAndUpInTheFrameAfter) {
+    struct Frame {
+        std::function<void(InputState&)> report;
+        std::string state;
+    };
+    const Frame frames[] = {
+        {nullptr, "0 1 2 (0,0) w(0,0)"},
+        {[](InputState& in) {
+             in.MoveMouse({10, 20});
+             in.PressMouseButton(0);
+         },
+         "0dh 1 2 (10,20) w(0,0)"},
+        {nullptr, "0h 1 2 (10,20) w(0,0)"},
+        {[](InputState& in) {
+             in.PressMouseButton(1);
+             in.ReleaseMouseButton(0);
+             in.ScrollMouse({0, 1});
+             in.ScrollMouse({0, 2});
+         },
+         "0u 1dh 2 (10,20) w(0,3)"},
+        {nullptr, "0 1h 2 (10,20) w(0,0)"},
+        {[](InputState& in) {
+             // A click within one frame: down and up, not held.
+             in.PressMouseButton(2);
+             in.ReleaseMouseButton(2);
+             in.ReleaseMouseButton(1);
+         },
+         "0 1u 2du (10,20) w(0,0)"},
+    };
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        if (frames[i].report) frames[i].report(input);
+        h.Step();
+        EXPECT_EQ(MouseState(input), frames[i].state) << "frame " << i;
+    }
+    EXPECT_TRUE(input.MousePresent());
+    EXPECT_THROW(input.PressMouseButton(3), std::invalid_argument);
+    EXPECT_THROW(input.ReleaseMouseButton(0), std::invalid_argument);
+    input.PressMouseButton(0);
+    EXPECT_THROW(input.PressMouseButton(0), std::invalid_argument);
+}
+
+TEST_F(InputTest, TheFirstFingerDownIsMouseButtonZeroUntilItLifts) {
+    struct Frame {
+        std::function<void(InputState&)> report;
+        std::string state;
+    };
+    const Frame frames[] = {
+        {[](InputState& in) { in.BeginTouch(3, {5, 5}); }, "0dh 1 2 (5,5) w(0,0)"},
+        {[](InputState& in) { in.BeginTouch(4, {50, 50}); }, "0h 1 2 (5,5) w(0,0)"},
+        {[](InputState& in) { in.MoveTouch(3, {7, 8}); }, "0h 1 2 (7,8) w(0,0)"},
+        {[](InputState& in) { in.EndTouch(3, {9, 9}); }, "0u 1 2 (9,9) w(0,0)"},
+        // The finger still down went down before: it presses nothing.
+        {[](InputState& in) { in.MoveTouch(4, {60, 60}); }, "0 1 2 (9,9) w(0,0)"},
+        {[](InputState& in) {
+             in.EndTouch(4, {60, 60});
+             in.BeginTouch(5, {1, 2});
+         },
+         "0dh 1 2 (1,2) w(0,0)"},
+    };
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        frames[i].report(input);
+        h.Step();
+        EXPECT_EQ(MouseState(input), frames[i].state) << "frame " << i;
+    }
+
+    input.EndTouch(5, {1, 2});
+    h.Step();
+    input.simulateMouseWithTouches = false;
+    input.BeginTouch(6, {30, 30});
+    h.Step();
+    EXPECT_EQ(MouseState(input), "0 1 2 (1,2) w(0,0)") << "no simulation";
+}
+
 struct InputScriptTest : InputTest, engine::testing::ScriptFixture {
     using engine::testing::ScriptFixture::Run;
 
@@ -146,6 +229,8 @@ TEST_F(InputScriptTest, ScriptsReadTheFramesTouchesAndText) {
         began = first.phase == engine.TouchPhase.Began
         secondId = engine.Input.touches[2].fingerId
         text = engine.Input.inputString
+        mouseDown, mouseX = engine.Input.GetMouseButtonDown(0), engine.Input.mousePosition.x
+        engine.Input.simulateMouseWithTouches = false
     )")) << AllErrors();
     EXPECT_EQ(Global<int>("count"), 2);
     EXPECT_EQ(Global<int>("firstId"), 7);
@@ -154,6 +239,9 @@ TEST_F(InputScriptTest, ScriptsReadTheFramesTouchesAndText) {
     EXPECT_EQ(Global<bool>("began"), true);
     EXPECT_EQ(Global<int>("secondId"), 2);
     EXPECT_EQ(Global<std::string>("text"), "go");
+    EXPECT_EQ(Global<bool>("mouseDown"), true) << "finger 7 went down first";
+    EXPECT_EQ(Global<int>("mouseX"), 30);
+    EXPECT_FALSE(input.simulateMouseWithTouches);
 }
 
 }  // namespace

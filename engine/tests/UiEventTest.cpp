@@ -282,6 +282,28 @@ TEST_F(EventTest, SubmitAndTypedTextGoToTheSelectedObject) {
     EXPECT_EQ(typing->texts.size(), 1u);
 }
 
+TEST_F(EventTest, EachPointerIdIsAskedAboutWhereTheInputHasThatPointer) {
+    RectTransform* a = Target("A", nullptr, {-200, 0});
+    RectTransform* b = Target("B", nullptr, {200, 0});
+    EXPECT_FALSE(Events().IsPointerOverGameObject(-1)) << "the mouse has reported no position";
+    ui.TouchDown(0, Go(a));
+    ui.TouchDown(1, Vector2{5, 5});
+    EXPECT_TRUE(Events().IsPointerOverGameObject(0));
+    EXPECT_FALSE(Events().IsPointerOverGameObject(1)) << "over no UI object";
+    EXPECT_FALSE(Events().IsPointerOverGameObject(2)) << "no such finger";
+    EXPECT_TRUE(Events().IsPointerOverGameObject(-1)) << "the first finger moves the simulated mouse";
+    ui.TouchMove(1, UiDriver::ScreenPointOf(Go(b)));
+    EXPECT_TRUE(Events().IsPointerOverGameObject(1));
+    ui.TouchUp(0);
+    EXPECT_FALSE(Events().IsPointerOverGameObject(0)) << "a lifted finger is over nothing";
+    ui.TouchUp(1);
+    ui.Step();
+    ui.MouseMove(Vector2{5, 5});
+    EXPECT_FALSE(Events().IsPointerOverGameObject(-1));
+    ui.MouseMove(UiDriver::ScreenPointOf(Go(b)));
+    EXPECT_TRUE(Events().IsPointerOverGameObject(-1));
+}
+
 TEST_F(EventTest, TheFirstFingerDownIsThePointerUntilItLifts) {
     RectTransform* a = Target("A", nullptr, {-200, 0});
     RectTransform* b = Target("B", nullptr, {200, 0});

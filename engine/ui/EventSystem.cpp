@@ -71,6 +71,17 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPosition
     return results;
 }
 
+bool EventSystem::IsPointerOverGameObject(int32_t pointerId) const {
+    if (pointerId < 0) return _input.MousePresent() && !RaycastAll(_input.MousePosition()).empty();
+    for (const Touch& touch : _input.Touches()) {
+        if (touch.fingerId != pointerId) continue;
+        // A lifted finger is over nothing, as the pointer that follows it.
+        if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) return false;
+        return !RaycastAll(touch.position).empty();
+    }
+    return false;
+}
+
 void EventSystem::UpdateHover(const Vector2& screenPosition) {
     _pointer.delta = screenPosition - _pointer.position;
     _pointer.position = screenPosition;

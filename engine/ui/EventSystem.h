@@ -48,6 +48,10 @@ public:
     // Every hit at the point, the topmost first.
     std::vector<RaycastResult> RaycastAll(const Vector2& screenPosition) const;
     bool IsPointerOverGameObject() const { return _pointer.pointerCurrentRaycast.IsValid(); }
+    // Whether a UI object is under that pointer where the engine's input has it now: a finger id (0
+    // or more) while that finger is down, a mouse pointer (-1, -2, -3) at the input's mouse
+    // position once the mouse reported one. Game code asks this before it takes a press as its own.
+    bool IsPointerOverGameObject(int32_t pointerId) const;
 
     void PointerDown(const Vector2& screenPosition, InputButton button = InputButton::Left);
     void PointerMove(const Vector2& screenPosition);
