@@ -23,6 +23,7 @@
 #include "ui/Core/ContainerScriptTypes.h"
 #include "ui/Core/EventScriptTypes.h"
 #include "ui/Core/FontScriptTypes.h"
+#include "ui/Core/MeshEffectScriptTypes.h"
 #include "ui/Core/RenderScriptTypes.h"
 #include "ui/Core/SpriteScriptTypes.h"
 #include "ui/Util/MathUtil.h"
@@ -59,10 +60,7 @@ VeskUIAgent::LoadFun ToLoadFun(ScriptLoadFun function) {
 // Scripts hand shaders back as bare objects; the engine's asset store holds the owning reference.
 std::shared_ptr<engine::Shader> OwnedShader(engine::Shader* shader) {
     if (!shader || !engine::Engine::Current()) return nullptr;
-    for (std::shared_ptr<engine::Asset>& owned : engine::Engine::Instance().Service<engine::AssetStore>().All()) {
-        if (owned.get() == shader) return std::static_pointer_cast<engine::Shader>(owned);
-    }
-    return nullptr;
+    return std::static_pointer_cast<engine::Shader>(engine::Engine::Instance().Service<engine::AssetStore>().Find(shader));
 }
 
 void RegisterAgent(reflect::Registry& registry) {
@@ -224,6 +222,7 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterContainerScriptTypes(registry);
     RegisterRenderScriptTypes(registry);
     RegisterFontScriptTypes(registry);
+    RegisterMeshEffectScriptTypes(registry);
 }
 
 }  // namespace Qy
