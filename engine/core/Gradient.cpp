@@ -20,8 +20,8 @@ void Normalise(std::vector<Key>& keys, const Key& fallback) {
 // the blend towards it from the one before (0 at or before the first key).
 template <class Key>
 std::pair<size_t, float> Locate(const std::vector<Key>& keys, float time) {
-    const auto next = std::lower_bound(keys.begin(), keys.end(), time,
-                                       [](const Key& key, float t) { return key.time < t; });
+    const auto next =
+        std::lower_bound(keys.begin(), keys.end(), time, [](const Key& key, float t) { return key.time < t; });
     if (next == keys.begin()) return {0, 1};
     if (next == keys.end()) return {keys.size() - 1, 1};
     const size_t i = static_cast<size_t>(next - keys.begin());
@@ -30,8 +30,7 @@ std::pair<size_t, float> Locate(const std::vector<Key>& keys, float time) {
 
 }  // namespace
 
-Gradient::Gradient()
-    : _colorKeys{{Color::White(), 0}, {Color::White(), 1}}, _alphaKeys{{1, 0}, {1, 1}} {}
+Gradient::Gradient() : _colorKeys{{Color::White(), 0}, {Color::White(), 1}}, _alphaKeys{{1, 0}, {1, 1}} {}
 
 void Gradient::SetColorKeys(std::vector<GradientColorKey> keys) {
     Normalise(keys, GradientColorKey{});

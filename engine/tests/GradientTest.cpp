@@ -16,11 +16,12 @@ TEST(ColorSpace, TheSrgbTransferFunctionsAreExactAndLeaveAlpha) {
     struct Case {
         float c, gamma, linear;
     };
-    for (const Case& k : {Case{0, 0, 0}, Case{0.003f, 0.003f * 12.92f, 0.003f / 12.92f},
-                          Case{0.0031308f, 0.0031308f * 12.92f, 0.0031308f / 12.92f},
-                          Case{0.04045f, 1.055f * std::pow(0.04045f, 1 / 2.4f) - 0.055f, 0.04045f / 12.92f},
-                          Case{0.5f, 1.055f * std::pow(0.5f, 1 / 2.4f) - 0.055f, std::pow((0.5f + 0.055f) / 1.055f, 2.4f)},
-                          Case{1, 1.055f - 0.055f, std::pow(1.055f / 1.055f, 2.4f)}}) {
+    for (const Case& k :
+         {Case{0, 0, 0}, Case{0.003f, 0.003f * 12.92f, 0.003f / 12.92f},
+          Case{0.0031308f, 0.0031308f * 12.92f, 0.0031308f / 12.92f},
+          Case{0.04045f, 1.055f * std::pow(0.04045f, 1 / 2.4f) - 0.055f, 0.04045f / 12.92f},
+          Case{0.5f, 1.055f * std::pow(0.5f, 1 / 2.4f) - 0.055f, std::pow((0.5f + 0.055f) / 1.055f, 2.4f)},
+          Case{1, 1.055f - 0.055f, std::pow(1.055f / 1.055f, 2.4f)}}) {
         SCOPED_TRACE(k.c);
         const Color g = Color(k.c, k.c, k.c, 0.25f).gamma();
         const Color l = Color(k.c, k.c, k.c, 0.25f).linear();
@@ -45,11 +46,11 @@ TEST(Gradients, BlendAndFixedModesHoldTheEndKeys) {
         float t;
         Color expected;
     };
-    for (const Case& k : {Case{GradientMode::Blend, -1, Color(1, 0, 0, 0)}, Case{GradientMode::Blend, 0.2f, Color(1, 0, 0, 0.2f)},
-                          Case{GradientMode::Blend, 0.4f, Color(0.5f, 0.5f, 0, 0.4f)},
-                          Case{GradientMode::Blend, 2, Color(0, 0, 1, 1)},
-                          Case{GradientMode::Fixed, 0.4f, Color(0, 1, 0, 1)}, Case{GradientMode::Fixed, 0.6f, Color(0, 1, 0, 1)},
-                          Case{GradientMode::Fixed, 0.61f, Color(0, 0, 1, 1)}, Case{GradientMode::Fixed, 0.1f, Color(1, 0, 0, 1)}}) {
+    for (const Case& k :
+         {Case{GradientMode::Blend, -1, Color(1, 0, 0, 0)}, Case{GradientMode::Blend, 0.2f, Color(1, 0, 0, 0.2f)},
+          Case{GradientMode::Blend, 0.4f, Color(0.5f, 0.5f, 0, 0.4f)}, Case{GradientMode::Blend, 2, Color(0, 0, 1, 1)},
+          Case{GradientMode::Fixed, 0.4f, Color(0, 1, 0, 1)}, Case{GradientMode::Fixed, 0.6f, Color(0, 1, 0, 1)},
+          Case{GradientMode::Fixed, 0.61f, Color(0, 0, 1, 1)}, Case{GradientMode::Fixed, 0.1f, Color(1, 0, 0, 1)}}) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(k.mode) << " at " << k.t);
         g.mode = k.mode;
         const Color c = g.Evaluate(k.t);

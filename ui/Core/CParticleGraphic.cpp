@@ -64,7 +64,8 @@ void CEffect::Update() {
     if (!canvas || canvas->SortingOrder() == _sortingOrder) return;
     const bool first = _sortingOrder == -1;
     _sortingOrder = canvas->SortingOrder();
-    const float scale = 2.0f * static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height());
+    const float scale =
+        2.0f * static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height());
     for (engine::Renderer* renderer : GetGameObject()->GetComponentsInChildren<engine::Renderer>(true)) {
         if (engine::Material* material = renderer->GetMaterial()) material->SetRenderQueue(RENDER_QUEUE);
         renderer->SetSortingOrder(_sortingOrder + 1);
@@ -149,7 +150,8 @@ bool CParticleGraphic::Initialize() {
         TakeRendererMaterial(*renderer);
         // The system's own renderer keeps running but draws nothing visible.
         renderer->SetSharedMaterial(CommonMaterial());
-    } else if (auto* renderer = go->GetComponent<engine::ParticleSystemRenderer>(); renderer && !renderer->SharedMaterial()) {
+    } else if (auto* renderer = go->GetComponent<engine::ParticleSystemRenderer>();
+               renderer && !renderer->SharedMaterial()) {
         renderer->SetSharedMaterial(CommonMaterial());
     }
     if (_particles.empty()) _particles.resize(static_cast<size_t>(std::max(system->main().maxParticles, 0)));

@@ -4,7 +4,9 @@
 
 const std::array<engine::Vector2, 4> CPolygonGraphic::UVS{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
 
-void CPolygonGraphic::DrawPolygon(int32_t value) { DrawPolygon(value, std::vector<float>(value > 0 ? value : 0, 1.0f)); }
+void CPolygonGraphic::DrawPolygon(int32_t value) {
+    DrawPolygon(value, std::vector<float>(value > 0 ? value : 0, 1.0f));
+}
 
 void CPolygonGraphic::DrawPolygon(int32_t value, const std::vector<float>& factors) { DrawPolygon(value, factors, 0); }
 

@@ -17,9 +17,12 @@
 namespace reflect = engine::reflect;
 using engine::Ref;
 
-// Template-only types are registered hidden from scripts; their fields are what templates set.
+// mainTexture comes from the engine's graphic, which reads each graphic's own. Template-only types are registered
+// hidden from scripts; their fields are what templates set.
 struct MeshEffectScriptTypes {
-    static engine::Color FromBytes(engine::Color32 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+    static engine::Color FromBytes(engine::Color32 c) {
+        return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+    }
 
     static void Register(reflect::Registry& r) {
         RegisterGradients(r);
@@ -88,20 +91,18 @@ struct MeshEffectScriptTypes {
             .Field("fill", &CPolygonGraphic::fill)
             .Field("thickness", &CPolygonGraphic::thickness)
             .Field("VerticesDistances", &CPolygonGraphic::VerticesDistances)
-            .StaticProperty("UVS",
-                            [] { return std::vector<engine::Vector2>(CPolygonGraphic::UVS.begin(), CPolygonGraphic::UVS.end()); })
+            .StaticProperty(
+                "UVS",
+                [] { return std::vector<engine::Vector2>(CPolygonGraphic::UVS.begin(), CPolygonGraphic::UVS.end()); })
             .Method("DrawPolygon", [](CPolygonGraphic& p, int32_t sides) { p.DrawPolygon(sides); })
             .Method("DrawPolygon", [](CPolygonGraphic& p, int32_t sides,
                                       const std::vector<float>& factors) { p.DrawPolygon(sides, factors); })
-            .Method("DrawPolygon",
-                    [](CPolygonGraphic& p, int32_t sides, const std::vector<float>& factors, float rotation) {
-                        p.DrawPolygon(sides, factors, rotation);
-                    })
+            .Method("DrawPolygon", [](CPolygonGraphic& p, int32_t sides, const std::vector<float>& factors,
+                                      float rotation) { p.DrawPolygon(sides, factors, rotation); })
             .Method("SetVerticeDistance", &CPolygonGraphic::SetVerticeDistance)
             .Property(
                 "texture", [](const CPolygonGraphic& p) { return Ref<engine::Texture>(p.texture()); },
-                [](CPolygonGraphic& p, Ref<engine::Texture> t) { p.SetTexture(t.Get()); })
-            .Property("mainTexture", [](const CPolygonGraphic& p) { return Ref<engine::Texture>(p.MainTexture()); });
+                [](CPolygonGraphic& p, Ref<engine::Texture> t) { p.SetTexture(t.Get()); });
 
         r.Class<CRangeDot, engine::UIBehaviour>("CRangeDot")
             .Property("Density", &CRangeDot::Density, &CRangeDot::SetDensity)
@@ -150,7 +151,6 @@ struct MeshEffectScriptTypes {
             .StaticProperty("RenderCamera", [] { return Ref<engine::Camera>(CModelUI::RenderCamera()); })
             .StaticProperty("UIModelContainer", [] { return Ref<engine::GameObject>(CModelUI::UIModelContainer()); })
             .Property("RenderTexture", [](CModelUI& m) { return Ref<engine::RenderTexture>(m.RenderTexture()); })
-            .Property("mainTexture", [](const CModelUI& m) { return Ref<engine::Texture>(m.MainTexture()); })
             .Method("Play", &CModelUI::Play)
             .Method("OnDrag", [](CModelUI& m, engine::PointerEventData& eventData) { m.OnDrag(eventData); })
             .Method("ClearTemplate", &CModelUI::ClearTemplate);

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/assets/GameObjectTemplate.h"
 #include "engine/core/Gradient.h"
+#include "engine/reflect/Registry.h"
 #include "engine/ui/Image.h"
 #include "ui/Core/CGradient.h"
 #include "ui/Core/CLabel.h"
+#include "ui/Core/MeshEffectScriptTypes.h"
 #include "ui/tests/UiWorld.h"
 
 namespace {
@@ -57,9 +60,8 @@ TEST_F(Gradients, DefaultsPaintTheWholeLabelFromBlackBottomToWhiteTop) {
     label->GetGameObject()->AddComponent<CGradient>();
     const std::vector<UIVertex> v = Verts(Rebuilt(label));
     ASSERT_EQ(v.size(), 4u * 6) << "a triangle stream of the four glyph quads";
-    const auto [low, high] = std::minmax_element(v.begin(), v.end(), [](const UIVertex& a, const UIVertex& b) {
-        return a.position.y < b.position.y;
-    });
+    const auto [low, high] = std::minmax_element(
+        v.begin(), v.end(), [](const UIVertex& a, const UIVertex& b) { return a.position.y < b.position.y; });
     const float bottom = low->position.y, top = high->position.y;
     bool greyBetween = false;
     for (const UIVertex& vertex : v) {
@@ -242,9 +244,8 @@ TEST_F(Gradients, CuttingGivesEveryInnerKeyARowAtItsKeyTime) {
     EXPECT_FLOAT_EQ(v[1].uv0.y, 0.3f) << "uv0 y at the key time";
     // Key 0 is black and the last white; the new corners are painted like the rest.
     EXPECT_EQ(v[0].color, (Color32{0, 0, 0, 255}));
-    const auto topmost = std::max_element(v.begin(), v.end(), [](const UIVertex& a, const UIVertex& b) {
-        return a.position.y < b.position.y;
-    });
+    const auto topmost = std::max_element(
+        v.begin(), v.end(), [](const UIVertex& a, const UIVertex& b) { return a.position.y < b.position.y; });
     EXPECT_EQ(topmost->color, (Color32{255, 255, 255, 255}));
     EXPECT_EQ(v[1].color.a, 255);
 }
@@ -300,6 +301,40 @@ TEST_F(Gradients, NothingChangesWhileInactiveOrOverAnEmptyRect) {
     engine::VertexHelper empty;
     mega->ModifyMesh(empty);
     EXPECT_EQ(empty.currentVertCount(), 0);
+}
+
+TEST_F(Gradients, ATemplateSetsTheMegaGradientsKeysAndACloneKeepsThem) {
+    Qy::RegisterMeshEffectScriptTypes(engine::reflect::Registry::Global());
+    constexpr const char* kTitle = R"({
+      "name": "Title",
+      "components": [
+        {"type": "engine.RectTransform", "fields": {"sizeDelta": [200, 100]}},
+        {"type": "engine.Image"},
+        {"type": "CGradientMega", "fields": {"_useMode": "Mega", "_angle": 90, "_ignoreRatio": false,
+          "_effectGradient": {"mode": "Fixed", "colorKeys": [{"color": [1, 0, 0, 1], "time": 0},
+                                                             {"color": [0, 0, 1, 1], "time": 1}],
+                              "alphaKeys": [{"alpha": 0.5, "time": 0}]}}}
+      ]
+    })";
+    std::string error;
+    auto asset = engine::GameObjectTemplate::FromJson("Title", kTitle, error);
+    ASSERT_TRUE(asset) << error;
+    engine::GameObject* title = asset->Instantiate(rootRect);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(h.Console().Count(engine::LogType::Warning), 0u);
+    engine::GameObject* clone = engine::GameObject::Instantiate(title, rootRect);
+    for (engine::GameObject* root : {title, clone}) {
+        const auto* mega = root->GetComponent<CGradientMega>();
+        EXPECT_EQ(mega->UseMode(), GradientMode::Mega);
+        EXPECT_EQ(mega->Angle(), 90);
+        EXPECT_FALSE(mega->IgnoreRatio());
+        EXPECT_EQ(mega->EffectGradient().mode, engine::GradientMode::Fixed);
+        ASSERT_EQ(mega->EffectGradient().colorKeys().size(), 2u);
+        EXPECT_EQ(mega->EffectGradient().Evaluate(0.5f), Color(0, 0, 1, 0.5f));
+        const std::vector<UIVertex> v = Verts(Rebuilt(root->GetComponent<engine::Image>()));
+        ASSERT_EQ(v.size(), 6u);
+        EXPECT_EQ(v[0].color, (Color32{255, 0, 0, 128})) << "the left edge at key 0";
+    }
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST_F(Outlines, EachPassMultipliesTheMeshByFiveUpToFourPasses) {
         const std::vector<UIVertex> v = Rebuilt(image).vertices;
         EXPECT_EQ(v.size(), k.vertices);
         Rebuilt(image);
-        EXPECT_EQ(Count(engine::LogType::Warning, name + ": COutline.pxNum"), k.warned ? 1 : 0) << "one warning, naming the object";
+        EXPECT_EQ(Count(engine::LogType::Warning, name + ": COutline.pxNum"), k.warned ? 1 : 0)
+            << "one warning, naming the object";
         if (k.pxNum != 1) continue;
         ASSERT_EQ(v.size(), once.size());
         for (size_t i = 0; i < v.size(); ++i) {
@@ -105,8 +106,8 @@ TEST_F(Outlines, APoolRefusesAnElementThatIsAlreadySpare) {
     // `a` is spare but not on top: still found.
     pool.Release(a);
     pool.Release(b);
-    EXPECT_EQ(Count(engine::LogType::Error, "Internal error. Trying to destroy object that is already released to pool."),
-              2);
+    EXPECT_EQ(
+        Count(engine::LogType::Error, "Internal error. Trying to destroy object that is already released to pool."), 2);
     EXPECT_EQ(releases, 2) << "no callback for a refused release";
     EXPECT_EQ(pool.countInactive(), 2) << "each pushed once";
     std::vector<int>* first = pool.Get();

@@ -97,9 +97,9 @@ TEST_F(Particles, TheAuthoredShaderDecidesTheGraphicsMaterial) {
         const char* becomes;  // null: the graphic takes no material
     };
     auto texture = engine::Texture2D::Create(8, 8);
-    for (const Case& k : {Case{"UI/Glow", "UI/Glow"}, Case{"Particles/Alpha Blended", "UI/Particles/Alpha Blended"},
-                          Case{"Mobile/Particles/Additive", "UI/Mobile/Particles/Additive"},
-                          Case{"Legacy Shaders/Diffuse", nullptr}}) {
+    for (const Case& k :
+         {Case{"UI/Glow", "UI/Glow"}, Case{"Particles/Alpha Blended", "UI/Particles/Alpha Blended"},
+          Case{"Mobile/Particles/Additive", "UI/Mobile/Particles/Additive"}, Case{"Legacy Shaders/Diffuse", nullptr}}) {
         SCOPED_TRACE(k.shader);
         engine::GameObject* go = uitest::Child(effect->GetGameObject(), "System");
         go->SetActive(false);

@@ -62,7 +62,8 @@ TEST_F(Polygons, AFilledStarIsAFanOfTrianglesFromTheCentre) {
     EXPECT_EQ(mesh.vertices[0].uv0, engine::Vector4(0, 0, 0, 0));
     for (int32_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        ExpectNear(mesh.vertices[static_cast<size_t>(i) + 1].position, Corner(5, i, 40 * factors[static_cast<size_t>(i)]));
+        ExpectNear(mesh.vertices[static_cast<size_t>(i) + 1].position,
+                   Corner(5, i, 40 * factors[static_cast<size_t>(i)]));
         EXPECT_EQ(mesh.vertices[static_cast<size_t>(i) + 1].uv0, engine::Vector4(0, 1, 0, 0));
     }
     EXPECT_NEAR(mesh.vertices[1].position.y, 40, 1e-5) << "corner 0 points up";
@@ -98,7 +99,8 @@ TEST_F(Polygons, StoredFormsAndFactorsFollowTheSides) {
     polygon->DrawPolygon(4, {2, 2}, 45);
     EXPECT_EQ(Rebuilt().vertices.size(), 5u);
     EXPECT_EQ(polygon->VerticesDistances, (std::vector<float>(4, 1.0f))) << "a list of another length is ones";
-    ExpectNear(polygon->GetMesh().vertices[1].position, {40 * std::sin(engine::Mathf::PI / 4), 40 * std::cos(engine::Mathf::PI / 4), 0});
+    ExpectNear(polygon->GetMesh().vertices[1].position,
+               {40 * std::sin(engine::Mathf::PI / 4), 40 * std::cos(engine::Mathf::PI / 4), 0});
 
     for (int32_t sides : {0, -2}) {
         polygon->DrawPolygon(sides);
@@ -213,8 +215,7 @@ protected:
     void SetUp() override {
         UiLoaderWorld::SetUp();
         for (const char* name : {"Hero", "Slime"}) {
-            const Json tree = {{"name", name},
-                               {"components", Json::array({{{"type", "engine.Animator"}}})}};
+            const Json tree = {{"name", name}, {"components", Json::array({{{"type", "engine.Animator"}}})}};
             std::string bundle = std::string("ui/models/templates/") + (name[0] == 'H' ? "hero" : "slime") + ".ab";
             Write(engine::testing::BundleFixture(bundle).AddTemplate(name, tree));
         }
