@@ -4,37 +4,16 @@
 // benchmark also counts the C++ heap allocations made per call (the target is none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <lua.hpp>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "bench/AllocationCount.h"
 #include "bench/SummaryReporter.h"
 #include "engine/lua/LuaRuntime.h"
 #include "engine/reflect/Registry.h"
-
-namespace {
-
-std::atomic<size_t> g_allocations{0};
-
-}  // namespace
-
-// Counts every C++ allocation of the program; the calls measured here should make none. GCC takes
-// the replaced pair for a mismatch of new and free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -160,7 +139,7 @@ void RunLoop(benchmark::State& state, const char* name) {
     lua_getfield(L, -1, name);
     const int loop = luaL_ref(L, LUA_REGISTRYINDEX);
     lua_pop(L, 1);
-    const size_t before = g_allocations.load();
+    const size_t before = vesk::bench::Allocations();
     for (auto _ : state) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, loop);
         if (lua_pcall(L, 0, 1, 0) != 0) {
@@ -171,7 +150,7 @@ void RunLoop(benchmark::State& state, const char* name) {
         benchmark::DoNotOptimize(lua_tonumber(L, -1));
         lua_pop(L, 1);
     }
-    CountCalls(state, g_allocations.load() - before);
+    CountCalls(state, vesk::bench::Allocations() - before);
     luaL_unref(L, LUA_REGISTRYINDEX, loop);
 }
 
@@ -186,11 +165,11 @@ void BM_CachedFunctionCall(benchmark::State& state) {
     World& world = TheWorld();
     const engine::lua::LuaFunctionRef receive = world.runtime->GetFunction("Receive");
     const std::string text = "hello";
-    const size_t before = g_allocations.load();
+    const size_t before = vesk::bench::Allocations();
     for (auto _ : state) {
         for (int i = 0; i < kCount; ++i) benchmark::DoNotOptimize(receive.Call(text));
     }
-    CountCalls(state, g_allocations.load() - before);
+    CountCalls(state, vesk::bench::Allocations() - before);
 }
 
 void BM_RawPcall(benchmark::State& state) {
@@ -199,7 +178,7 @@ void BM_RawPcall(benchmark::State& state) {
     lua_getglobal(L, "Receive");
     const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
     const std::string text = "hello";
-    const size_t before = g_allocations.load();
+    const size_t before = vesk::bench::Allocations();
     for (auto _ : state) {
         for (int i = 0; i < kCount; ++i) {
             lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
@@ -207,7 +186,7 @@ void BM_RawPcall(benchmark::State& state) {
             benchmark::DoNotOptimize(lua_pcall(L, 1, 0, 0));
         }
     }
-    CountCalls(state, g_allocations.load() - before);
+    CountCalls(state, vesk::bench::Allocations() - before);
     luaL_unref(L, LUA_REGISTRYINDEX, ref);
 }
 

@@ -4,14 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCount.h"
 #include "bench/SummaryReporter.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
@@ -23,24 +21,6 @@
 #include "ui/Core/CLabel.h"
 #include "ui/Core/COutline.h"
 #include "ui/Core/CParticleGraphic.h"
-
-namespace {
-
-std::atomic<size_t> g_allocations{0};
-
-}  // namespace
-
-// Counts every C++ allocation of the program. GCC takes the replaced pair for a mismatch of new and free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -156,15 +136,15 @@ void OutlinePass(benchmark::State& state, bool countAllocations) {
     auto* outline = l.label->GetGameObject()->AddComponent<Effect>();
     l.Reset();
     outline->ModifyMesh(l.vh);  // the first frame grows the buffers
-    const size_t before = g_allocations.load(std::memory_order_relaxed);
+    const size_t before = vesk::bench::Allocations();
     for (auto _ : state) {
         l.Reset();
         outline->ModifyMesh(l.vh);
     }
     if (l.vh.currentVertCount() != kGlyphs * 30) state.SkipWithError("not five copies of the stream");
     if (countAllocations) {
-        state.counters["allocs/pass"] = static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before) /
-                                        static_cast<double>(state.iterations());
+        state.counters["allocs/pass"] =
+            static_cast<double>(vesk::bench::Allocations() - before) / static_cast<double>(state.iterations());
     }
     state.SetItemsProcessed(state.iterations() * kGlyphs);
 }

@@ -109,55 +109,25 @@ CGradientMega::CGradientMega() {
     _effectGradient.SetKeys({{Color::Black(), 0}, {Color::White(), 1}}, {{1, 0}, {1, 1}});
 }
 
-void CGradientMega::SetUseMode(GradientMode value) {
-    _useMode = value;
-    SetGraphicVerticesDirty();
-}
+void CGradientMega::SetUseMode(GradientMode value) { Store(_useMode, value); }
 
-void CGradientMega::SetColor1(const Color& value) {
-    _color1 = value;
-    SetGraphicVerticesDirty();
-}
+void CGradientMega::SetColor1(const Color& value) { Store(_color1, value); }
 
-void CGradientMega::SetColor2(const Color& value) {
-    _color2 = value;
-    SetGraphicVerticesDirty();
-}
+void CGradientMega::SetColor2(const Color& value) { Store(_color2, value); }
 
-void CGradientMega::SetCurGradientDir(GradientDir value) {
-    _gradientDir = value;
-    SetGraphicVerticesDirty();
-}
+void CGradientMega::SetCurGradientDir(GradientDir value) { Store(_gradientDir, value); }
 
-void CGradientMega::SetEffectGradient(const engine::Gradient& value) {
-    _effectGradient = value;
-    SetGraphicVerticesDirty();
-}
+void CGradientMega::SetEffectGradient(const engine::Gradient& value) { Store(_effectGradient, value); }
 
-void CGradientMega::SetAngle(float value) {
-    _angle = value;
-    SetGraphicVerticesDirty();
-}
+void CGradientMega::SetAngle(float value) { Store(_angle, value); }
 
-void CGradientMega::SetIgnoreRatio(bool value) {
-    _ignoreRatio = value;
-    SetGraphicVerticesDirty();
-}
+void CGradientMega::SetIgnoreRatio(bool value) { Store(_ignoreRatio, value); }
 
-void CGradientMega::SetAddVertexs(bool value) {
-    _addVertexs = value;
-    SetGraphicVerticesDirty();
-}
+void CGradientMega::SetAddVertexs(bool value) { Store(_addVertexs, value); }
 
-void CGradientMega::SetIsFixSourceColor(bool value) {
-    _isFixSourceColor = value;
-    SetGraphicVerticesDirty();
-}
+void CGradientMega::SetIsFixSourceColor(bool value) { Store(_isFixSourceColor, value); }
 
-void CGradientMega::SetIsFixResultColor(bool value) {
-    _isFixResultColor = value;
-    SetGraphicVerticesDirty();
-}
+void CGradientMega::SetIsFixResultColor(bool value) { Store(_isFixResultColor, value); }
 
 void CGradientMega::SetFixColorMode(ColorFixMode value) {
     _fixColorMode = value;

@@ -90,6 +90,12 @@ public:
 private:
     friend struct MeshEffectScriptTypes;
 
+    // What every setter but FixColorMode does.
+    template <class T>
+    void Store(T& field, const T& value) {
+        field = value;
+        SetGraphicVerticesDirty();
+    }
     engine::Color FixColor(const engine::Color& color, bool on) const;
     void ModifySimple(std::vector<engine::UIVertex>& stream) const;
     void ModifyMega(std::vector<engine::UIVertex>& stream, const engine::Rect& rect);

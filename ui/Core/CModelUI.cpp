@@ -54,7 +54,9 @@ engine::Vector2 CModelUI::RenderTextureSize() const {
 }
 
 void CModelUI::SetRenderTextureSize(const engine::Vector2& value) {
-    const auto width = static_cast<int32_t>(value.x), height = static_cast<int32_t>(value.y);
+    // Scripts give any number: kept to what a texture can be before the cut to whole texels.
+    const auto texels = [](float v) { return !(v > 0) ? 0 : v > 16384 ? 16384 : static_cast<int32_t>(v); };
+    const int32_t width = texels(value.x), height = texels(value.y);
     if (width == _textureWidth && height == _textureHeight) return;
     _textureWidth = width;
     _textureHeight = height;

@@ -38,7 +38,7 @@ public:
     engine::GameObject* Template() const { return _template.Get(); }
     // A model handed over: replaces the current one and clears the path; null is refused.
     void SetTemplate(engine::GameObject* value);
-    // Whole texels; a fraction is cut off.
+    // Whole texels (0 to 16384); a fraction is cut off.
     engine::Vector2 RenderTextureSize() const;
     // Another size drops the texture; the next use makes one of the new size.
     void SetRenderTextureSize(const engine::Vector2& value);

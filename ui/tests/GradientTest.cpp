@@ -11,7 +11,7 @@
 #include "ui/Core/CGradient.h"
 #include "ui/Core/CLabel.h"
 #include "ui/Core/MeshEffectScriptTypes.h"
-#include "ui/tests/UiWorld.h"
+#include "ui/tests/MeshWorld.h"
 
 namespace {
 
@@ -23,20 +23,8 @@ using engine::Vector3;
 
 std::vector<UIVertex> Verts(const engine::UIMesh& mesh) { return mesh.vertices; }
 
-// Graphics under the UI root, rebuilt on demand.
-class Gradients : public uitest::UiWorld {
+class Gradients : public uitest::MeshWorld {
 protected:
-    template <class G>
-    G* MakeGraphic(const char* name, Vector2 size) {
-        engine::GameObject* go = uitest::Child(rootRect->GetGameObject(), name);
-        dynamic_cast<engine::RectTransform*>(go->GetTransform())->SetSizeDelta(size);
-        return go->AddComponent<G>();
-    }
-    static const engine::UIMesh& Rebuilt(engine::Graphic* graphic) {
-        graphic->SetVerticesDirty();
-        graphic->Rebuild();
-        return graphic->GetMesh();
-    }
     static engine::Gradient Keys(const std::vector<float>& times) {
         engine::Gradient g;
         std::vector<engine::GradientColorKey> keys;

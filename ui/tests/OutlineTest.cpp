@@ -8,7 +8,7 @@
 #include "ui/Core/CLabel.h"
 #include "ui/Core/COutline.h"
 #include "ui/Core/TextSpacing.h"
-#include "ui/tests/UiWorld.h"
+#include "ui/tests/MeshWorld.h"
 
 namespace {
 
@@ -16,19 +16,8 @@ using engine::Color;
 using engine::UIVertex;
 using engine::Vector2;
 
-class Outlines : public uitest::UiWorld {
+class Outlines : public uitest::MeshWorld {
 protected:
-    template <class G>
-    G* MakeGraphic(const std::string& name, Vector2 size = {100, 50}) {
-        engine::GameObject* go = uitest::Child(rootRect->GetGameObject(), name);
-        dynamic_cast<engine::RectTransform*>(go->GetTransform())->SetSizeDelta(size);
-        return go->AddComponent<G>();
-    }
-    static const engine::UIMesh& Rebuilt(engine::Graphic* graphic) {
-        graphic->SetVerticesDirty();
-        graphic->Rebuild();
-        return graphic->GetMesh();
-    }
     static void Configure(engine::Outline* outline) {
         outline->SetEffectColor({1, 0, 0, 0.5f});
         outline->SetEffectDistance({2, -3});

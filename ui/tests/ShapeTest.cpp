@@ -276,6 +276,16 @@ TEST_F(ModelPreviews, TwoPreviewsParkTheirModels50ApartAndShareOneCamera) {
     a->SetTemplate(nullptr);
     EXPECT_TRUE(Logged(engine::LogType::Warning, "A: CModelUI.Template: the model must not be null"));
     EXPECT_EQ(a->Template(), first);
+
+    // Another size drops the texture; the next use makes one of that size.
+    engine::Ref<engine::RenderTexture> old(b->RenderTexture());
+    b->SetRenderTextureSize({128, 64.7f});
+    EXPECT_FALSE(old) << "destroyed";
+    EXPECT_EQ(b->MainTexture(), engine::Graphic::WhiteTexture());
+    EXPECT_EQ(b->RenderTexture()->Width(), 128);
+    EXPECT_EQ(b->RenderTexture()->Height(), 64);
+    b->SetRenderTextureSize({NAN, 1e30f});
+    EXPECT_EQ(b->RenderTextureSize(), Vector2(0, 16384));
 }
 
 TEST_F(ModelPreviews, APathLoadsTheModelUnderTheContainerAndGivesTheHandleBack) {
@@ -369,8 +379,9 @@ TEST_F(TestPreview, TheTargetIsShownThroughAPooledCamera) {
     preview->OnDrag(drag);
     EXPECT_NEAR(target->GetTransform()->LocalEulerAngles().y, 350, 1e-3) << "-0.5 degrees a unit about y";
 
+    const engine::Ref<engine::RenderTexture> shown(texture);
     preview->SetEnabled(false);
-    EXPECT_TRUE(texture->IsDestroyed());
+    EXPECT_FALSE(shown) << "destroyed";
     EXPECT_FALSE(camera->GetGameObject()->ActiveSelf());
     ASSERT_EQ(CRenderTexture::cameraPool.size(), 1u);
     // The old target went inactive with the camera; a new one is found.
