@@ -82,14 +82,14 @@ private:
 };
 
 // One summary line: the medians of a measured benchmark (`side` names it: "toolkit", "engine")
-// and of its hand-written floor, from the same run, in microseconds, with their ratio and goal.
+// and of its hand-written floor, from the same run, in the benchmarks' `unit`, with their ratio and goal.
 inline SummaryReporter::Summary RatioLine(const char* what, const char* side, const char* measured, const char* hand,
-                                          double goal) {
+                                          double goal, const char* unit = "us") {
     return [=](const SummaryReporter& r) {
         const double m = r.Median(measured), h = r.Median(hand);
         if (m > 0 && h > 0) {
-            std::printf("%s: %s %.1f us, hand-written %.1f us (medians), ratio %.2fx (goal <= %.1fx)\n", what, side, m,
-                        h, m / h, goal);
+            std::printf("%s: %s %.3g %s, hand-written %.3g %s (medians), ratio %.2fx (goal <= %.1fx)\n", what, side, m,
+                        unit, h, unit, m / h, goal);
         }
     };
 }

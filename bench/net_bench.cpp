@@ -9,7 +9,6 @@
 #include <boost/beast/websocket/stream.hpp>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,21 +16,15 @@
 #include <thread>
 #include <vector>
 
+#include "NetRun.h"
 #include "SummaryReporter.h"
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
 #include "engine/socket/WebSocket.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/WsServer.h"
-#include "foundation/Comlib/GLog.h"
-#include "foundation/Comlib/LoopManager.h"
 #include "net/Net/VeskTcp.h"
 
 namespace {
 
-using Assets::Plugins::Scripts::Comlib::GLog;
-using Assets::Plugins::Scripts::Comlib::LogLevel;
-using Assets::Plugins::Scripts::Comlib::LogShowType;
 using Qy::NetStatus;
 using Qy::VeskTcp;
 
@@ -40,48 +33,6 @@ constexpr size_t kBig = size_t{1} << 20;
 constexpr double kMiB = 1024.0 * 1024.0;
 
 engine::testing::WsServer* g_server = nullptr;
-
-struct Ticker : engine::Component {
-    void Update() override { Qy::LoopManager::Loop(); }
-};
-
-// A client run with the transport open on the echo server; the read callback counts echoes.
-class TcpRun {
-public:
-    TcpRun() {
-        Qy::LoopManager::Dispose();
-        GLog::InitLog();
-        GLog::SetLogLevel(LogShowType::Editor, LogLevel::None);  // the console is not what is measured
-        engine::GameObject::Create("Main")->AddComponent<Ticker>();
-        VeskTcp::InitFuncs(
-            [this](const VeskTcp::ByteArrayPtr&) {
-                ++echoes;
-                if (onEcho) onEcho();
-            },
-            [this](NetStatus status) { connected = connected || status == NetStatus::Connected; });
-        VeskTcp::Connect("127.0.0.1", g_server->Port(), std::nullopt);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!connected && std::chrono::steady_clock::now() < deadline) h.Step(0.0f);
-    }
-    ~TcpRun() {
-        VeskTcp::Close();
-        VeskTcp::InitFuncs(nullptr, nullptr);
-        Qy::LoopManager::Dispose();
-        GLog::ReleaseLog();
-    }
-
-    engine::testing::Harness h;
-    bool connected = false;
-    size_t echoes = 0;
-    std::function<void()> onEcho;
-};
-
-// Process CPU time so far, every thread's (the client's and the echo server's), in microseconds.
-double ProcessCpuMicros() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
 
 // The figures every round-trip benchmark reports: process CPU time and frames per round trip.
 void CountRoundTrips(benchmark::State& state, double cpuMicros, size_t frames, size_t size) {
@@ -101,7 +52,7 @@ void CountRoundTrips(benchmark::State& state, double cpuMicros, size_t frames, s
 // Unthrottled, the loop sleeps on the socket between frames instead of spinning them, so it does
 // not take the CPU from the server's thread; the frames themselves never wait.
 void RoundTrips(benchmark::State& state, size_t size, double fps) {
-    TcpRun run;
+    vesk::bench::TcpRun run(g_server->Port());
     if (!run.connected) return state.SkipWithError("no connection");
     const std::shared_ptr<engine::WebSocket> socket = VeskTcp::webSocket;
     const std::vector<uint8_t> message(size, 0x5A);
@@ -117,7 +68,7 @@ void RoundTrips(benchmark::State& state, size_t size, double fps) {
     size_t frames = 0;
     auto nextFrame = std::chrono::steady_clock::now();
     VeskTcp::Send(message);
-    const double cpuStart = ProcessCpuMicros();
+    const double cpuStart = vesk::bench::ProcessCpuMicros();
     for (auto _ : state) {
         const size_t want = run.echoes + 1;
         while (run.echoes < want) {
@@ -131,7 +82,7 @@ void RoundTrips(benchmark::State& state, size_t size, double fps) {
             if (!VeskTcp::IsConnected()) return state.SkipWithError("connection lost");
         }
     }
-    const double cpu = ProcessCpuMicros() - cpuStart;
+    const double cpu = vesk::bench::ProcessCpuMicros() - cpuStart;
     playing = false;
     CountRoundTrips(state, cpu, frames, size);
 }
@@ -155,14 +106,14 @@ void BeastRoundTrips(benchmark::State& state, size_t size) {
     ws.write_buffer_bytes(64 * 1024);
     const std::vector<uint8_t> message(size, 0x5A);
     boost::beast::flat_buffer buffer;
-    const double cpuStart = ProcessCpuMicros();
+    const double cpuStart = vesk::bench::ProcessCpuMicros();
     for (auto _ : state) {
         ws.write(net::buffer(message));
         buffer.clear();
         ws.read(buffer);
         if (buffer.size() != size) return state.SkipWithError("short echo");
     }
-    const double cpu = ProcessCpuMicros() - cpuStart;
+    const double cpu = vesk::bench::ProcessCpuMicros() - cpuStart;
     ws.close(websocket::close_code::normal);
     CountRoundTrips(state, cpu, 0, size);
 }

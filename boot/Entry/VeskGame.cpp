@@ -15,6 +15,7 @@
 #include "foundation/Comlib/GLog.h"
 #include "foundation/Comlib/LoopManager.h"
 #include "foundation/Util/RoutineUtil.h"
+#include "net/Net/VeskKcp.h"
 #include "net/Net/VeskTcp.h"
 #include "platform_sdk/Sdk/SdkInterface.h"
 #include "resources/Loader/AssetLoader.h"
@@ -214,6 +215,7 @@ void VeskGame::OnDestroy() {
     LuaEngine::Instance().DestroyClient(true, nullptr);
     LuaEngine::DestroyInstance();
     Qy::VeskTcp::Close();
+    Qy::VeskKcp::Close();
     // At quit the log closes last, after everything above has logged.
     if (_quitting) {
         GLog::EndLog();

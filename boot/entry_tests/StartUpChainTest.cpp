@@ -23,6 +23,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/testing/BundleFixture.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/KcpServer.h"
 #include "engine/testing/TempDir.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Slider.h"
@@ -31,6 +32,7 @@
 #include "foundation/Comlib/LoopManager.h"
 #include "foundation/Comlib/LoseReportHook.h"
 #include "foundation/tests/ZipFixture.h"
+#include "net/Net/VeskKcp.h"
 #include "net/Net/WebUtil.h"
 #include "net/SendLose/GameSendLose.h"
 #include "platform_sdk/JxSdk/Adapter/JxSDKAdapterBase.h"
@@ -301,6 +303,18 @@ TEST_F(StartUpChain, DestroyingTheEntryWhileTheUpdateWaitsStopsItsRoutines) {
     EXPECT_EQ(Qy::SystemConfig::main.Get(), nullptr);
     Settle(200);
     EXPECT_THAT(codes, testing::Not(testing::Contains("10407")));
+}
+
+TEST_F(StartUpChain, DestroyingTheGameEntryClosesTheReliableUdpTransport) {
+    engine::testing::KcpServer kcp;
+    Boot();
+    ASSERT_TRUE(RunToMain());
+    Qy::VeskKcp::Connect("127.0.0.1", kcp.Port(), 1, 2);
+    ASSERT_TRUE(harness->PumpUntil([] { return Qy::VeskKcp::IsConnected(); }));
+    engine::Object::Destroy(entry);
+    Settle(5);
+    EXPECT_EQ(Qy::VeskKcp::Status(), Qy::NetStatus::ClientClose);
+    EXPECT_EQ(Qy::VeskKcp::Counters(), engine::KcpCounters{}) << "the core is gone with its threads";
 }
 
 TEST_F(StartUpChain, QuitTearsTheRuntimeDownAndClosesTheOneLogFileLast) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/reflect/Registry.h"
@@ -9,6 +10,40 @@
 namespace engine {
 
 void RegisterAnimTypes(reflect::Registry& r) {
+    r.Enum<WrapMode>("engine.WrapMode")
+        .Value("Default", WrapMode::Default)
+        .Value("Once", WrapMode::Once)
+        .Value("Clamp", WrapMode::Clamp)
+        .Value("Loop", WrapMode::Loop)
+        .Value("PingPong", WrapMode::PingPong)
+        .Value("ClampForever", WrapMode::ClampForever);
+    r.Class<Keyframe>("engine.Keyframe")
+        .Constructor<>()
+        .Constructor<float, float>()
+        .Constructor<float, float, float, float>()
+        .Field("time", &Keyframe::time)
+        .Field("value", &Keyframe::value)
+        .Field("inTangent", &Keyframe::inTangent)
+        .Field("outTangent", &Keyframe::outTangent);
+    // The keys and wrap modes are what templates store and Instantiate copies.
+    r.Class<AnimationCurve>("engine.AnimationCurve")
+        .Constructor<>()
+        .Constructor<std::vector<Keyframe>>()
+        .Property(
+            "keys", [](const AnimationCurve& c) { return c.Keys(); },
+            [](AnimationCurve& c, std::vector<Keyframe> keys) { c.SetKeys(std::move(keys)); })
+        .Serialized()
+        .Field("preWrapMode", &AnimationCurve::preWrapMode)
+        .Field("postWrapMode", &AnimationCurve::postWrapMode)
+        .Property("length", &AnimationCurve::Length)
+        .Method("Evaluate", &AnimationCurve::Evaluate)
+        .Method("AddKey", [](AnimationCurve& c, float time, float value) { return c.AddKey(time, value); })
+        .Method("AddKey", [](AnimationCurve& c, const Keyframe& key) { return c.AddKey(key); })
+        .Method("MoveKey", &AnimationCurve::MoveKey)
+        .Method("RemoveKey", &AnimationCurve::RemoveKey)
+        .StaticMethod("Linear", &AnimationCurve::Linear)
+        .StaticMethod("Constant", &AnimationCurve::Constant)
+        .StaticMethod("EaseInOut", &AnimationCurve::EaseInOut);
     r.Class<Tween>("engine.Tween")
         .Property("isActive", &Tween::IsActive)
         .Property("isComplete", &Tween::IsComplete)

@@ -56,10 +56,10 @@ private:
 struct Tweens {
     static std::shared_ptr<ValueTween<float>> To(std::function<float()> getter, std::function<void(float)> setter,
                                                  float end, float duration);
-    static std::shared_ptr<ValueTween<Vector2>> To(std::function<Vector2()> getter,
-                                                   std::function<void(Vector2)> setter, Vector2 end, float duration);
-    static std::shared_ptr<ValueTween<Vector3>> To(std::function<Vector3()> getter,
-                                                   std::function<void(Vector3)> setter, Vector3 end, float duration);
+    static std::shared_ptr<ValueTween<Vector2>> To(std::function<Vector2()> getter, std::function<void(Vector2)> setter,
+                                                   Vector2 end, float duration);
+    static std::shared_ptr<ValueTween<Vector3>> To(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+                                                   Vector3 end, float duration);
     static std::shared_ptr<ValueTween<Color>> To(std::function<Color()> getter, std::function<void(Color)> setter,
                                                  Color end, float duration);
 
@@ -70,6 +70,8 @@ struct Tweens {
     // The colour's alpha alone; the other channels stay as they are at each step.
     static std::shared_ptr<ValueTween<float>> GraphicAlpha(Graphic& graphic, float end, float duration);
     static std::shared_ptr<ValueTween<Vector3>> LocalScale(Transform& transform, Vector3 end, float duration);
+    // The y scale alone (a drop-down folding open); x and z stay as they are at each step.
+    static std::shared_ptr<ValueTween<float>> LocalScaleY(Transform& transform, float end, float duration);
     static std::shared_ptr<ValueTween<Vector2>> AnchoredPosition(RectTransform& rect, Vector2 end, float duration);
     static std::shared_ptr<ValueTween<float>> SliderValue(Slider& slider, float end, float duration);
     // In whole units: each step is rounded (half to even) and set with the current anchors.

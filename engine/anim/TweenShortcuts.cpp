@@ -66,6 +66,16 @@ std::shared_ptr<ValueTween<Vector3>> Tweens::LocalScale(Transform& transform, Ve
         [](Transform& t, Vector3 value) { t.SetLocalScale(value); });
 }
 
+std::shared_ptr<ValueTween<float>> Tweens::LocalScaleY(Transform& transform, float end, float duration) {
+    return Targeted(
+        transform, end, duration, [](const Transform& t) { return t.LocalScale().y; },
+        [](Transform& t, float value) {
+            Vector3 scale = t.LocalScale();
+            scale.y = value;
+            t.SetLocalScale(scale);
+        });
+}
+
 std::shared_ptr<ValueTween<Vector2>> Tweens::AnchoredPosition(RectTransform& rect, Vector2 end, float duration) {
     return Targeted(
         rect, end, duration, [](const RectTransform& r) { return r.AnchoredPosition(); },

@@ -214,6 +214,9 @@ Value JsonToValue(const Json& json, Kind kind, const reflect::TypeInfo* valueTyp
             }
             return Value::List(std::move(items));
         }
+        case Kind::Shared:
+        case Kind::Function:
+            break;
     }
     Mismatch(json, reflect::KindName(kind));
 }

@@ -35,6 +35,7 @@ std::shared_ptr<Material> Material::CreateCopy(const Material& source) {
     copy->_colors = source._colors;
     copy->_floats = source._floats;
     copy->_vectors = source._vectors;
+    copy->_textureTiling = source._textureTiling;
     for (const auto& [name, slot] : source._textures) {
         TextureSlot& mine = copy->_textures[name];
         mine.texture = slot.texture;
@@ -166,6 +167,78 @@ std::vector<std::string> Material::GetTexturePropertyNames() const {
     return names;
 }
 
+namespace {
+
+const std::string* NameOf(int32_t id) { return Shader::RequirePropertyName(id, "Material"); }
+
+}  // namespace
+
+bool Material::HasProperty(int32_t id) const {
+    const std::string* name = NameOf(id);
+    return name && HasProperty(*name);
+}
+
+Color Material::GetColor(int32_t id) const {
+    const std::string* name = NameOf(id);
+    return name ? GetColor(*name) : Color::Clear();
+}
+
+void Material::SetColor(int32_t id, Color color) {
+    if (const std::string* name = NameOf(id)) SetColor(*name, color);
+}
+
+float Material::GetFloat(int32_t id) const {
+    const std::string* name = NameOf(id);
+    return name ? GetFloat(*name) : 0;
+}
+
+void Material::SetFloat(int32_t id, float value) {
+    if (const std::string* name = NameOf(id)) SetFloat(*name, value);
+}
+
+Vector4 Material::GetVector(int32_t id) const {
+    const std::string* name = NameOf(id);
+    return name ? GetVector(*name) : Vector4();
+}
+
+void Material::SetVector(int32_t id, Vector4 value) {
+    if (const std::string* name = NameOf(id)) SetVector(*name, value);
+}
+
+std::shared_ptr<Texture2D> Material::GetTexture(int32_t id) const {
+    const std::string* name = NameOf(id);
+    return name ? GetTexture(*name) : nullptr;
+}
+
+void Material::SetTexture(int32_t id, std::shared_ptr<Texture2D> texture) {
+    if (const std::string* name = NameOf(id)) SetTexture(*name, std::move(texture));
+}
+
+Vector4 Material::Tiling(std::string_view name) const {
+    const auto it = _textureTiling.find(name);
+    return it == _textureTiling.end() ? Vector4(1, 1, 0, 0) : it->second;
+}
+
+void Material::SetTiling(std::string name, Vector2 value, int first) {
+    Vector4& tiling = _textureTiling.try_emplace(std::move(name), 1, 1, 0, 0).first->second;
+    tiling[first] = value.x;
+    tiling[first + 1] = value.y;
+}
+
+Vector2 Material::GetTextureScale(std::string_view name) const {
+    const Vector4 t = Tiling(name);
+    return {t.x, t.y};
+}
+
+void Material::SetTextureScale(std::string name, Vector2 scale) { SetTiling(std::move(name), scale, 0); }
+
+Vector2 Material::GetTextureOffset(std::string_view name) const {
+    const Vector4 t = Tiling(name);
+    return {t.z, t.w};
+}
+
+void Material::SetTextureOffset(std::string name, Vector2 offset) { SetTiling(std::move(name), offset, 2); }
+
 void Material::SetRenderQueue(int32_t queue) { _renderQueue = std::clamp(queue, -1, 5000); }
 
 void Material::ReleaseData() {
@@ -173,6 +246,7 @@ void Material::ReleaseData() {
     _floats.clear();
     _vectors.clear();
     _textures.clear();
+    _textureTiling.clear();
 }
 
 }  // namespace engine

@@ -25,6 +25,7 @@ class Texture2D;
 class Material : public Asset {
 public:
     static constexpr AssetKind kKind = AssetKind::Material;
+    static constexpr const char* kMainTexture = "_MainTex";
 
     explicit Material(std::string shaderName);
     static std::shared_ptr<Material> Create(std::string shaderName);
@@ -53,6 +54,32 @@ public:
     // Null when not set or when its reference finds nothing (tried again on the next call).
     std::shared_ptr<Texture2D> GetTexture(std::string_view name) const;
     void SetTexture(std::string name, std::shared_ptr<Texture2D> texture);
+    std::shared_ptr<Texture2D> MainTexture() const { return GetTexture(kMainTexture); }
+    void SetMainTexture(std::shared_ptr<Texture2D> texture) { SetTexture(kMainTexture, std::move(texture)); }
+
+    // The same by property id (Shader::PropertyToID); an unknown id is a console error: a setter
+    // changes nothing and a getter reads zero (null, false).
+    bool HasProperty(int32_t id) const;
+    Color GetColor(int32_t id) const;
+    void SetColor(int32_t id, Color color);
+    float GetFloat(int32_t id) const;
+    void SetFloat(int32_t id, float value);
+    Vector4 GetVector(int32_t id) const;
+    void SetVector(int32_t id, Vector4 value);
+    std::shared_ptr<Texture2D> GetTexture(int32_t id) const;
+    void SetTexture(int32_t id, std::shared_ptr<Texture2D> texture);
+
+    // How a texture property's picture is tiled (scale) and shifted (offset) over the surface;
+    // (1, 1) and (0, 0) until set.
+    Vector2 GetTextureScale(std::string_view name) const;
+    void SetTextureScale(std::string name, Vector2 scale);
+    Vector2 GetTextureOffset(std::string_view name) const;
+    void SetTextureOffset(std::string name, Vector2 offset);
+    Vector2 MainTextureScale() const { return GetTextureScale(kMainTexture); }
+    void SetMainTextureScale(Vector2 scale) { SetTextureScale(kMainTexture, scale); }
+    Vector2 MainTextureOffset() const { return GetTextureOffset(kMainTexture); }
+    void SetMainTextureOffset(Vector2 offset) { SetTextureOffset(kMainTexture, offset); }
+
     // The reference as the material's file writes it; empty for textures set in code.
     std::string GetTextureReference(std::string_view name) const;
     std::vector<std::string> GetTexturePropertyNames() const;
@@ -71,12 +98,18 @@ private:
         std::shared_ptr<Texture2D> texture;
     };
 
+    // Scale (x, y) and offset (z, w) of a texture property; the setter writes two of them from `first`.
+    Vector4 Tiling(std::string_view name) const;
+    void SetTiling(std::string name, Vector2 value, int first);
+
     std::string _shaderName;
     int32_t _renderQueue = -1;
     std::map<std::string, Color, std::less<>> _colors;
     std::map<std::string, float, std::less<>> _floats;
     std::map<std::string, Vector4, std::less<>> _vectors;
     mutable std::map<std::string, TextureSlot, std::less<>> _textures;
+    // Scale in x, y and offset in z, w, by texture property.
+    std::map<std::string, Vector4, std::less<>> _textureTiling;
 };
 
 }  // namespace engine

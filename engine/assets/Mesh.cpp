@@ -68,9 +68,26 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
     _vertices = std::move(vertices);
     const int32_t count = VertexCount();
     if (_uv.size() != _vertices.size()) _uv.clear();
+    if (_colors.size() != _vertices.size()) _colors.clear();
     if (std::any_of(_triangles.begin(), _triangles.end(), [count](int32_t i) { return i >= count; })) {
         _triangles.clear();
     }
+}
+
+bool Mesh::SetColors(std::vector<Color> colors) {
+    if (!colors.empty() && colors.size() != _vertices.size()) return false;
+    _colors = std::move(colors);
+    return true;
+}
+
+std::shared_ptr<Mesh> Mesh::CreateCopy(const Mesh& source) {
+    auto copy = std::make_shared<Mesh>();
+    copy->_vertices = source._vertices;
+    copy->_uv = source._uv;
+    copy->_colors = source._colors;
+    copy->_triangles = source._triangles;
+    TrackAsset(copy);
+    return copy;
 }
 
 bool Mesh::SetUV(std::vector<Vector2> uv) {
@@ -92,6 +109,7 @@ bool Mesh::SetTriangles(std::vector<int32_t> triangles) {
 void Mesh::ReleaseData() {
     std::vector<Vector3>().swap(_vertices);
     std::vector<Vector2>().swap(_uv);
+    std::vector<Color>().swap(_colors);
     std::vector<int32_t>().swap(_triangles);
 }
 

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-// Vertices, texture coordinates and triangles; nothing is drawn here. The file is
+// Vertices, texture coordinates, vertex colours and triangles; nothing is drawn here. The file is
 // {"vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "uv": [[0, 0], [1, 0], [0, 1]], "triangles": [0, 1, 2]},
 // "uv" optional.
 class Mesh : public Asset {
@@ -20,6 +20,8 @@ public:
 
     Mesh() = default;
     static std::shared_ptr<Mesh> Create();
+    // A new mesh with the source's vertices, coordinates, colours and triangles, made in code.
+    static std::shared_ptr<Mesh> CreateCopy(const Mesh& source);
     // Null with `error` set when the text is not a mesh or its triangles point past its vertices.
     static std::shared_ptr<Mesh> FromJson(std::string name, std::string_view text, std::string& error);
 
@@ -28,11 +30,15 @@ public:
     const std::vector<Vector3>& Vertices() const { return _vertices; }
     const std::vector<Vector2>& UV() const { return _uv; }
     const std::vector<int32_t>& Triangles() const { return _triangles; }
+    // One colour per vertex, or none.
+    const std::vector<Color>& Colors() const { return _colors; }
 
     // Another vertex count drops the coordinates, and the triangles unless they all still fit.
     void SetVertices(std::vector<Vector3> vertices);
     // False, nothing changed, unless there is one coordinate per vertex.
     bool SetUV(std::vector<Vector2> uv);
+    // False, nothing changed, unless there is one colour per vertex (or none).
+    bool SetColors(std::vector<Color> colors);
     // False, nothing changed, unless the count is a multiple of three and every index is a vertex.
     bool SetTriangles(std::vector<int32_t> triangles);
 
@@ -42,6 +48,7 @@ protected:
 private:
     std::vector<Vector3> _vertices;
     std::vector<Vector2> _uv;
+    std::vector<Color> _colors;
     std::vector<int32_t> _triangles;
 };
 

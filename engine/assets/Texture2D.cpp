@@ -1,11 +1,14 @@
 #include "engine/assets/Texture2D.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/assets/BundleFormat.h"
 #include "engine/assets/ImageCodec.h"
 #include "engine/assets/SpriteSheet.h"
+#include "engine/core/Console.h"
 #include "engine/ui/Sprite.h"
 
 namespace engine {
@@ -13,11 +16,38 @@ namespace engine {
 Texture2D::Texture2D(int32_t width, int32_t height)
     : Texture(width, height), _pixels(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0) {}
 
+Texture2D::Texture2D(int32_t width, int32_t height, TextureFormat format, bool mipChain) : Texture2D(width, height) {
+    _format = format;
+    _mipChain = mipChain;
+}
+
 std::shared_ptr<Texture2D> Texture2D::Create(int32_t width, int32_t height) {
     return MakeAsset<Texture2D>(width, height);
 }
 
+std::shared_ptr<Texture2D> Texture2D::Create(int32_t width, int32_t height, TextureFormat format, bool mipChain) {
+    if (width <= 0 || height <= 0) {
+        Console::Error("Texture2D: cannot be made with a size of " + std::to_string(width) + " x " +
+                       std::to_string(height));
+        return nullptr;
+    }
+    return MakeAsset<Texture2D>(width, height, format, mipChain);
+}
+
 Texture2D::~Texture2D() = default;
+
+void Texture2D::SetPixel(int32_t x, int32_t y, const Color& color) {
+    const auto channel = [](float v) { return static_cast<uint8_t>(std::nearbyint(Mathf::Clamp01(v) * 255.0f)); };
+    const bool hasAlpha = _format != TextureFormat::RGB24 && _format != TextureFormat::R8;
+    SetPixel32(x, y,
+               {channel(color.r), channel(color.g), channel(color.b), hasAlpha ? channel(color.a) : uint8_t{255}});
+}
+
+void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
+    (void)updateMipmaps;
+    (void)makeNoLongerReadable;
+    ++_applyCount;
+}
 
 std::shared_ptr<Texture2D> Texture2D::Decode(std::string name, std::span<const uint8_t> bytes, std::string& error) {
     return Decode(std::move(name), bytes, {}, error);

@@ -15,6 +15,10 @@ namespace engine {
 
 class Sprite;
 
+// How a texture made in code says its pixels are stored. The pixels are kept as RGBA8 whatever the
+// format; a format without alpha reads alpha 1.
+enum class TextureFormat : int32_t { Alpha8 = 1, RGB24 = 3, RGBA32 = 4, ARGB32 = 5, R8 = 63 };
+
 // One RGBA8 pixel.
 struct Color32 {
     uint8_t r = 0;
@@ -34,8 +38,11 @@ public:
 
     // Transparent black; negative sizes count as 0.
     Texture2D(int32_t width, int32_t height);
+    Texture2D(int32_t width, int32_t height, TextureFormat format, bool mipChain);
     // Made in code and known to the engine's asset store.
     static std::shared_ptr<Texture2D> Create(int32_t width, int32_t height);
+    // Null, with a console error, unless both sizes are positive.
+    static std::shared_ptr<Texture2D> Create(int32_t width, int32_t height, TextureFormat format, bool mipChain);
     // Null with `error` set when the bytes are not a PNG or JPEG picture.
     static std::shared_ptr<Texture2D> Decode(std::string name, std::span<const uint8_t> bytes, std::string& error);
     // The same with the sprites of `sheet` (a sprite sheet's text; none when empty); null with `error` set when the
@@ -53,6 +60,15 @@ public:
     Color GetPixel(int32_t x, int32_t y) const;
     // Ignored outside the texture.
     void SetPixel32(int32_t x, int32_t y, Color32 color);
+    // Each channel clamped to 0..1 and rounded half to even into 0..255; alpha 1 without an alpha channel.
+    void SetPixel(int32_t x, int32_t y, const Color& color);
+
+    TextureFormat Format() const { return _format; }
+    // Whether the texture keeps a chain of smaller copies; fixed when it is made.
+    bool MipChain() const { return _mipChain; }
+    // Would upload the pixels to the device; counted, as nothing is uploaded here.
+    void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
+    int32_t ApplyCount() const { return _applyCount; }
 
     // Replaces size and pixels with a decoded PNG or JPEG; false, the texture unchanged, on bad data.
     bool LoadImage(std::span<const uint8_t> bytes, std::string* error = nullptr);
@@ -69,6 +85,9 @@ protected:
 
 private:
     std::vector<uint8_t> _pixels;
+    TextureFormat _format = TextureFormat::RGBA32;
+    bool _mipChain = false;
+    int32_t _applyCount = 0;
     std::vector<std::shared_ptr<Sprite>> _sprites;
     struct NameHash {
         using is_transparent = void;

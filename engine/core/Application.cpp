@@ -41,6 +41,7 @@ std::string SystemInfo::OperatingSystem() { return F().operatingSystem; }
 int32_t SystemInfo::SystemMemorySize() { return F().systemMemorySize; }
 std::string SystemInfo::ProcessorType() { return F().processorType; }
 int32_t SystemInfo::ProcessorCount() { return F().processorCount; }
+bool SystemInfo::SupportsImageEffects() { return F().supportsImageEffects; }
 
 float Time::ScaledTime() { return Engine::Instance().Time(); }
 float Time::DeltaTime() { return Engine::Instance().DeltaTime(); }

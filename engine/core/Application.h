@@ -47,6 +47,7 @@ public:
     static int32_t SystemMemorySize();
     static std::string ProcessorType();
     static int32_t ProcessorCount();
+    static bool SupportsImageEffects();
 };
 
 // Clocks of the running engine; ScaledTime is the scaled game time.

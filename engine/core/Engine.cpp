@@ -62,6 +62,7 @@ Engine::Engine(EngineOptions options)
     reflect::RegisterEngineCoreTypes(reflect::Registry::Global());
     _prefs = std::make_unique<PrefsStore>(_facts.persistentDataPath);
     _routines = std::make_unique<RoutineScheduler>(*this);
+    _random.Seed(static_cast<int32_t>(WallClockMs()));
 }
 
 Engine::~Engine() {

@@ -15,6 +15,7 @@
 
 #include "engine/core/Facts.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 
 namespace engine {
 
@@ -84,9 +85,10 @@ public:
     void ClearScene();
     const std::vector<GameObject*>& Roots() const { return _roots; }
 
-    // Clocks.
-    float Time() const { return static_cast<float>(_time); }
-    float DeltaTime() const { return _deltaTime; }
+    // Clocks. Inside a fixed step, game time and delta are the fixed clock's: the step's time and
+    // the fixed delta, so fixed-step code advances by equal steps whatever the frame's length.
+    float Time() const { return static_cast<float>(_inFixedStep ? _fixedTime : _time); }
+    float DeltaTime() const { return _inFixedStep ? _fixedDeltaTime : _deltaTime; }
     float UnscaledTime() const { return static_cast<float>(_unscaledTime); }
     float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
     float RealtimeSinceStartup() const { return static_cast<float>(_unscaledTime); }
@@ -104,6 +106,8 @@ public:
     Facts& GetFacts() { return _facts; }
     PrefsStore& GetPrefs() { return *_prefs; }
     RoutineScheduler& Routines() { return *_routines; }
+    // The engine's shared generator behind Random.
+    RandomGenerator& RandomState() { return _random; }
 
     // Thread that made the engine; the frame runs there.
     bool IsMainThread() const;
@@ -197,6 +201,7 @@ private:
     std::function<int64_t()> _wallClockMs;
     int32_t _utcOffsetMinutes = 0;
     std::thread::id _mainThread;
+    RandomGenerator _random;
 };
 
 // From any thread: the message reaches every component of the named object that handles the method.

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/core/NetworkInterfaces.h"
 
 namespace engine {
 
@@ -57,8 +62,21 @@ struct Facts {
     int32_t systemMemorySize = 8192;
     std::string processorType = "ARM64 FP ASIMD AES";
     int32_t processorCount = 8;
+    // Whether the device runs full-screen image effects.
+    bool supportsImageEffects = true;
 
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+
+    // The network path. Unset, the interfaces are the host's, with the gateways of the kernel's
+    // route table and the servers of the resolver file at these paths.
+    std::optional<std::vector<NetworkInterfaceInfo>> networkInterfaces;
+    std::string routeTablePath = "/proc/net/route";
+    std::string resolverPath = "/etc/resolv.conf";
+    // The device's host name; unset, the system's.
+    std::optional<std::string> hostName;
+    // Set, the host lookup asks this table alone (name, ignoring case, to numeric addresses in
+    // order): a name it lacks is unknown, and the system's resolver is never asked.
+    std::optional<std::map<std::string, std::vector<std::string>>> hostTable;
 };
 
 }  // namespace engine

@@ -141,6 +141,70 @@ int RoundToInt(float value) { return ToIntSaturated(std::nearbyint(static_cast<d
 int FloorToInt(float value) { return ToIntSaturated(std::floor(static_cast<double>(value))); }
 int CeilToInt(float value) { return ToIntSaturated(std::ceil(static_cast<double>(value))); }
 
+namespace {
+
+// The permutation of the reference noise; indices wrap at 256.
+constexpr uint8_t kPerlinPermutation[256] = {
+    151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,  69,  142,
+    8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,  94,  252, 219, 203,
+    117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174, 20,  125, 136, 171, 168, 68,  175, 74,  165,
+    71,  134, 139, 48,  27,  166, 77,  146, 158, 231, 83,  111, 229, 122, 60,  211, 133, 230, 220, 105, 92,  41,
+    55,  46,  245, 40,  244, 102, 143, 54,  65,  25,  63,  161, 1,   216, 80,  73,  209, 76,  132, 187, 208, 89,
+    18,  169, 200, 196, 135, 130, 116, 188, 159, 86,  164, 100, 109, 198, 173, 186, 3,   64,  52,  217, 226, 250,
+    124, 123, 5,   202, 38,  147, 118, 126, 255, 82,  85,  212, 207, 206, 59,  227, 47,  16,  58,  17,  182, 189,
+    28,  42,  223, 183, 170, 213, 119, 248, 152, 2,   44,  154, 163, 70,  221, 153, 101, 155, 167, 43,  172, 9,
+    129, 22,  39,  253, 19,  98,  108, 110, 79,  113, 224, 232, 178, 185, 112, 104, 218, 246, 97,  228, 251, 34,
+    242, 193, 238, 210, 144, 12,  191, 179, 162, 241, 81,  51,  145, 235, 249, 14,  239, 107, 49,  192, 214, 31,
+    181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114,
+    67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
+
+int PerlinHash(int i) { return kPerlinPermutation[i & 255]; }
+
+double PerlinFade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+
+// One of eight gradients, dotted with the offset from its lattice point.
+double PerlinGradient(int hash, double x, double y) {
+    switch (hash & 7) {
+        case 0:
+            return x + y;
+        case 1:
+            return -x + y;
+        case 2:
+            return x - y;
+        case 3:
+            return -x - y;
+        case 4:
+            return x;
+        case 5:
+            return -x;
+        case 6:
+            return y;
+        default:
+            return -y;
+    }
+}
+
+}  // namespace
+
+float PerlinNoise(float xf, float yf) {
+    const double x = xf, y = yf;
+    const double x0 = std::floor(x), y0 = std::floor(y);
+    const int xi = static_cast<int>(static_cast<int64_t>(x0) & 255);
+    const int yi = static_cast<int>(static_cast<int64_t>(y0) & 255);
+    const double dx = x - x0, dy = y - y0;
+    const double u = PerlinFade(dx), v = PerlinFade(dy);
+    const int a = PerlinHash(xi) + yi, b = PerlinHash(xi + 1) + yi;
+    const double n00 = PerlinGradient(PerlinHash(a), dx, dy);
+    const double n10 = PerlinGradient(PerlinHash(b), dx - 1, dy);
+    const double n01 = PerlinGradient(PerlinHash(a + 1), dx, dy - 1);
+    const double n11 = PerlinGradient(PerlinHash(b + 1), dx - 1, dy - 1);
+    const double nx0 = n00 + u * (n10 - n00);
+    const double nx1 = n01 + u * (n11 - n01);
+    const double n = nx0 + v * (nx1 - nx0);
+    const double mapped = 0.5 + 0.5 * n;
+    return static_cast<float>(mapped < 0 ? 0 : (mapped > 1 ? 1 : mapped));
+}
+
 }  // namespace Mathf
 
 // ---- Vectors
@@ -447,6 +511,30 @@ Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
     const Vector4 h = *this * Vector4(p, 1);
     if (h.w == 0) return {h.x, h.y, h.z};
     return {h.x / h.w, h.y / h.w, h.z / h.w};
+}
+
+Matrix4x4 Matrix4x4::Perspective(float fieldOfView, float aspect, float zNear, float zFar) {
+    const double f = 1.0 / std::tan(fieldOfView * kDegToRad / 2);
+    const double depth = static_cast<double>(zNear) - zFar;
+    Matrix4x4 p;
+    p.m[0] = static_cast<float>(f / aspect);
+    p.m[5] = static_cast<float>(f);
+    p.m[10] = static_cast<float>((static_cast<double>(zFar) + zNear) / depth);
+    p.m[11] = -1;
+    p.m[14] = static_cast<float>(2.0 * zFar * zNear / depth);
+    return p;
+}
+
+Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float zNear, float zFar) {
+    Matrix4x4 p;
+    p.m[0] = 2 / (right - left);
+    p.m[5] = 2 / (top - bottom);
+    p.m[10] = -2 / (zFar - zNear);
+    p.m[12] = -(right + left) / (right - left);
+    p.m[13] = -(top + bottom) / (top - bottom);
+    p.m[14] = -(zFar + zNear) / (zFar - zNear);
+    p.m[15] = 1;
+    return p;
 }
 
 Matrix4x4 Matrix4x4::Inverse() const {

@@ -48,6 +48,11 @@ float SmoothStep(float from, float to, float t);
 float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                  float deltaTime);
 
+// 2D gradient noise in [0, 1]: exactly 0.5 at whole-number points, smooth between them, repeating
+// every 256 units. Improved Perlin noise over its published permutation table, worked out in double
+// from the float inputs, so every machine gives the same value.
+float PerlinNoise(float x, float y);
+
 // Rounding is half to even. The int forms saturate at the int range, and NaN gives 0.
 float Round(float value);
 int RoundToInt(float value);
@@ -442,6 +447,10 @@ struct Matrix4x4 {
     float m[16]{};
 
     static Matrix4x4 Identity();
+    // Projections from a right-handed view space looking down -z into clip space, where the near
+    // plane lands at depth -1 and the far plane at 1. The field of view is vertical, in degrees.
+    static Matrix4x4 Perspective(float fieldOfView, float aspect, float zNear, float zFar);
+    static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
     // Translate * Rotate * Scale: scales first, then rotates, then moves.
     static Matrix4x4 TRS(const Vector3& translation, const Quaternion& rotation, const Vector3& scale);
 

@@ -11,6 +11,8 @@ namespace engine {
 
 namespace {
 
+uint64_t s_changeClock = 0;
+
 Vector3 DivideSafe(const Vector3& a, const Vector3& b) {
     auto div = [](float x, float y) { return y == 0 ? 0.0f : x / y; };
     return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
@@ -18,7 +20,7 @@ Vector3 DivideSafe(const Vector3& a, const Vector3& b) {
 
 }  // namespace
 
-Transform::Transform() = default;
+Transform::Transform() { MarkChanged(); }
 Transform::~Transform() = default;
 
 Transform* Transform::Root() const {
@@ -80,6 +82,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         SetRotation(worldRotation);
         _localScale = parent ? DivideSafe(worldScale, parent->LossyScale()) : worldScale;
     }
+    MarkChanged();
     GameObject* go = GetGameObject();
     if (parent && go->KeepAcrossScenes()) go->SetKeepAcrossScenes(false);
     OnParentChanged();
@@ -150,16 +153,19 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(_parent ? _parent->ChildCou
 
 void Transform::SetLocalPosition(const Vector3& position) {
     _localPosition = position;
+    MarkChanged();
     OnTransformChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
     _localRotation = rotation.Normalized();
+    MarkChanged();
     OnTransformChanged();
 }
 
 void Transform::SetLocalScale(const Vector3& scale) {
     _localScale = scale;
+    MarkChanged();
     OnTransformChanged();
 }
 
@@ -232,6 +238,29 @@ void Transform::Rotate(const Vector3& eulerDegrees, bool relativeToSelf) {
         SetLocalRotation(_localRotation * q);
     } else {
         SetRotation(q * Rotation());
+    }
+}
+
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
+    const Vector3 forward = worldPosition - Position();
+    if (forward.SqrMagnitude() < 1e-10f) return;
+    SetRotation(Quaternion::LookRotation(forward, worldUp));
+}
+
+void Transform::MarkChanged() { _changedAt = ++s_changeClock; }
+
+bool Transform::HasChanged() const {
+    for (const Transform* t = this; t; t = t->_parent) {
+        if (t->_changedAt > _clearedAt) return true;
+    }
+    return false;
+}
+
+void Transform::SetHasChanged(bool changed) {
+    if (changed) {
+        MarkChanged();
+    } else {
+        _clearedAt = s_changeClock;
     }
 }
 

@@ -64,6 +64,14 @@ public:
 
     void Translate(const Vector3& offset, bool relativeToSelf = true);
     void Rotate(const Vector3& eulerDegrees, bool relativeToSelf = true);
+    // Turns forward toward the point, up as near `worldUp` as that allows; nothing when the point is
+    // where the transform is.
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::Up());
+
+    // Set by any change of this transform's values or parent, or of an ancestor's; cleared by whoever
+    // reads it (SetHasChanged(false)). A new transform has changed.
+    bool HasChanged() const;
+    void SetHasChanged(bool changed);
 
 protected:
     // A derived transform hears of hierarchy and value changes to keep its own state.
@@ -82,6 +90,12 @@ private:
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale{1, 1, 1};
+    // Ticks of one process-wide change clock (main thread only): when this transform last changed,
+    // and when its flag was last cleared. An ancestor's change counts when it is newer than the clear,
+    // so a change costs one store however many descendants it moves.
+    uint64_t _changedAt = 0;
+    uint64_t _clearedAt = 0;
+    void MarkChanged();
 };
 
 }  // namespace engine

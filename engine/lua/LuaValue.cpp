@@ -426,6 +426,14 @@ void PushValue(lua_State* L, LuaCore& core, const Value& value) {
             }
             return;
         }
+        case Kind::Shared: {
+            const reflect::SharedHandle& handle = *value.TryGet<reflect::SharedHandle>();
+            core.binding->PushRecord(L, handle.instance, handle.type);
+            return;
+        }
+        case Kind::Function:
+            // Only native code makes function values; a script gets nothing it could call back.
+            break;
     }
     lua_pushnil(L);
 }

@@ -35,6 +35,13 @@ struct IsList<std::vector<T, A>> : std::true_type {
     using Element = T;
 };
 
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
+    using Element = T;
+};
+
 // Inner is the type itself for anything but an optional.
 template <class T>
 struct IsOptional : std::false_type {
@@ -57,9 +64,14 @@ inline constexpr bool kIsScriptHeld =
 
 // A struct held by value whose own members are registered: any class the other kinds leave over.
 template <class T>
-inline constexpr bool kIsRecord = std::is_class_v<T> && !kIsMath<T> && !std::is_same_v<T, std::string> &&
-                                  !std::is_same_v<T, Value> && !IsRef<T>::value && !IsList<T>::value &&
-                                  !IsOptional<T>::value && !std::is_base_of_v<Object, T> && !kIsScriptHeld<T>;
+inline constexpr bool kIsRecord =
+    std::is_class_v<T> && !kIsMath<T> && !std::is_same_v<T, std::string> && !std::is_same_v<T, Value> &&
+    !IsRef<T>::value && !IsList<T>::value && !IsOptional<T>::value && !std::is_base_of_v<Object, T> &&
+    !kIsScriptHeld<T> && !IsSharedPtr<T>::value;
+
+// A registered plain class held by shared pointer: the member is the live instance (Kind::Shared).
+template <class T>
+inline constexpr bool kIsSharedMember = IsSharedPtr<T>::value && !kIsScriptHeld<T>;
 
 template <class T>
 inline constexpr bool kDependentFalse = false;
@@ -99,6 +111,8 @@ constexpr Kind KindOf() {
         return Kind::None;
     } else if constexpr (IsOptional<T>::value) {
         return KindOf<typename IsOptional<T>::Inner>();
+    } else if constexpr (kIsSharedMember<T>) {
+        return Kind::Shared;
     } else if constexpr (kIsRecord<T>) {
         return Kind::Record;
     } else {
@@ -106,6 +120,19 @@ constexpr Kind KindOf() {
         return Kind::None;
     }
 }
+
+// True when a member's type reaches its innermost type through a shared pointer (a shared member,
+// or a list or optional of them).
+template <class T>
+struct HoldsShared : std::false_type {};
+template <class T>
+requires kIsSharedMember<std::shared_ptr<T>>
+struct HoldsShared<std::shared_ptr<T>> : std::true_type {
+};
+template <class T, class A>
+struct HoldsShared<std::vector<T, A>> : HoldsShared<T> {};
+template <class T>
+struct HoldsShared<std::optional<T>> : HoldsShared<T> {};
 
 // The type whose description a member points at: a list's innermost element, otherwise itself.
 template <class T>
@@ -116,6 +143,10 @@ template <class T, class A>
 struct Innermost<std::vector<T, A>> : Innermost<T> {};
 template <class T>
 struct Innermost<std::optional<T>> : Innermost<T> {};
+template <class T>
+requires kIsSharedMember<std::shared_ptr<T>>
+struct Innermost<std::shared_ptr<T>> : Innermost<T> {
+};
 
 namespace detail {
 
@@ -126,6 +157,8 @@ int64_t ReadEnum(const Value& value, const TypeInfo* enumType);
 const TypeInfo* GlobalTypeOf(std::type_index type);
 const TypeInfo& RequireGlobalType(std::type_index type);
 [[noreturn]] void ThrowConversion(const Value& from, Kind to, const TypeInfo* type = nullptr);
+// A live handle's instance as `ancestor` (its type or a base of it); null when it is neither.
+void* UpcastHandle(const SharedHandle& handle, const TypeInfo* ancestor);
 // Vector2, Vector3 and Vector4 convert into each other as the engine's do, missing parts zero.
 bool ReadVector4(const Value& value, Vector4& out);
 
@@ -246,6 +279,37 @@ struct Codec<std::shared_ptr<ScriptFunction>> {
     static Value Write(const std::shared_ptr<ScriptFunction>&, const TypeInfo*) { return {}; }
     // Only none reads (as no function); in ScriptValue.cpp.
     static std::shared_ptr<ScriptFunction> Read(const Value& v, const TypeInfo* type);
+};
+
+// A shared member: the live instance as what it is at run time (its registered subclass, else the
+// declared type); reading takes an instance of the declared type or of a registered subclass.
+template <class T>
+requires kIsSharedMember<std::shared_ptr<T>>
+struct Codec<std::shared_ptr<T>> {
+    using Plain = std::remove_cv_t<T>;
+    static Value Write(const std::shared_ptr<T>& x, const TypeInfo* type) {
+        if (!x) return Value();
+        Plain* typed = const_cast<Plain*>(x.get());
+        void* exact = typed;
+        if constexpr (std::is_polymorphic_v<Plain>) {
+            if (typeid(*typed) != typeid(Plain)) {
+                if (const TypeInfo* runtime = detail::GlobalTypeOf(typeid(*typed))) {
+                    type = runtime;
+                    exact = dynamic_cast<void*>(typed);
+                }
+            }
+        }
+        if (!type) type = &detail::RequireGlobalType(typeid(Plain));
+        return Value::Shared(std::shared_ptr<void>(std::const_pointer_cast<Plain>(x), exact), type);
+    }
+    static std::shared_ptr<T> Read(const Value& v, const TypeInfo* type) {
+        if (v.kind() == Kind::None) return nullptr;
+        if (!type) type = &detail::RequireGlobalType(typeid(Plain));
+        const SharedHandle* handle = v.TryGet<SharedHandle>();
+        void* typed = handle ? detail::UpcastHandle(*handle, type) : nullptr;
+        if (!typed) detail::ThrowConversion(v, Kind::Shared, type);
+        return std::shared_ptr<T>(handle->instance, static_cast<Plain*>(typed));
+    }
 };
 
 // An optional member: no value is None, and None reads as no value.

@@ -38,6 +38,10 @@ std::string_view KindName(Kind kind) {
             return "Record";
         case Kind::List:
             return "List";
+        case Kind::Shared:
+            return "Shared";
+        case Kind::Function:
+            return "Function";
     }
     return "?";
 }

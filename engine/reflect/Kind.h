@@ -25,6 +25,10 @@ enum class Kind : uint8_t {
     Object,
     Record,
     List,
+    // A live handle on an instance held by shared pointer: never a snapshot (see SharedHandle).
+    Shared,
+    // A callable (a script's function, or a native one made by MakeNativeFunction).
+    Function,
 };
 
 // "Int32", "Vector3", ... for error text and the debug tools.

@@ -136,8 +136,11 @@ int ArgumentFit(const ParamInfo& param, ArgType arg, const TypeInfo* argType) {
             if (arg == ArgType::Nil) return 1;
             return arg == ArgType::Object ? HandleFit(param, argType) : 0;
         case Kind::Record:
+        case Kind::Shared:
             if (arg == ArgType::Nil || arg == ArgType::Table) return 1;
             return arg == ArgType::Record ? HandleFit(param, argType) : 0;
+        case Kind::Function:
+            return arg == ArgType::Function ? 2 : arg == ArgType::Nil ? 1 : 0;
     }
     return 0;
 }

@@ -112,6 +112,11 @@ public:
     virtual void WriteObject(Object* object, const ParamInfo& param) = 0;
     // `instance` points to an instance of `type` (null writes nil).
     virtual void WriteRecord(std::shared_ptr<void> instance, const TypeInfo* type) = 0;
+    // A record the caller keeps (a shared pointer or a borrowed one): the instance itself. A script
+    // holds it as any record it is given.
+    virtual void WriteShared(std::shared_ptr<void> instance, const TypeInfo* type) {
+        WriteRecord(std::move(instance), type);
+    }
     virtual void WriteValue(const Value& value) = 0;
     virtual void WriteJson(const nlohmann::ordered_json& json) = 0;
     // A script function held by native code, as the function it is; nil where the writer cannot

@@ -46,13 +46,6 @@ template <class R, class... A>
 struct IsStdFunction<std::function<R(A...)>> : std::true_type {};
 
 template <class T>
-struct IsSharedPtr : std::false_type {};
-template <class T>
-struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
-    using Element = T;
-};
-
-template <class T>
 inline constexpr bool kIsObjectClass = std::is_class_v<T>&& std::is_base_of_v<Object, T>;
 
 // A class crossing by handle with its registered members: a record, or a plain class such as a byte array.
@@ -90,28 +83,37 @@ ParamInfo MakeInfo(Kind kind, ParamShape shape) {
 }
 
 // A record as what it is when it is an instance of a registered subclass of its declared type.
+// `live`: the caller keeps the instance (a shared pointer or a borrowed one), so it is written as
+// itself (WriteShared) rather than as a record of its own.
 template <class R>
-void WriteRecordOf(ResultWriter& out, std::shared_ptr<void> instance, R* typed, const ParamInfo& param) {
+void WriteRecordOf(ResultWriter& out, std::shared_ptr<void> instance, R* typed, const ParamInfo& param,
+                   bool live = false) {
     if (!typed) {
         out.WriteNil();
         return;
     }
+    const TypeInfo* type = nullptr;
     if constexpr (std::is_polymorphic_v<R>) {
         if (typeid(*typed) != typeid(R)) {
             if (const TypeInfo* exact = out.Find(typeid(*typed))) {
-                out.WriteRecord(std::shared_ptr<void>(std::move(instance), dynamic_cast<void*>(typed)), exact);
-                return;
+                instance = std::shared_ptr<void>(std::move(instance), dynamic_cast<void*>(typed));
+                type = exact;
             }
         }
     }
-    out.WriteRecord(std::move(instance), param.type ? param.type : out.Find(typeid(R)));
+    if (!type) type = param.type ? param.type : out.Find(typeid(R));
+    if (live) {
+        out.WriteShared(std::move(instance), type);
+    } else {
+        out.WriteRecord(std::move(instance), type);
+    }
 }
 
 // A record the native side keeps; the script's handle does not own it.
 template <class R>
 void WriteBorrowedRecord(ResultWriter& out, R* record, const ParamInfo& param) {
     WriteRecordOf<R>(out, std::shared_ptr<void>(std::shared_ptr<void>(), const_cast<std::remove_cv_t<R>*>(record)),
-                     const_cast<std::remove_cv_t<R>*>(record), param);
+                     const_cast<std::remove_cv_t<R>*>(record), param, true);
 }
 
 }  // namespace detail
@@ -346,7 +348,7 @@ struct ScriptCodec<std::shared_ptr<R>> {
     VESK_SCRIPT_CODEC_PASS_BY_VALUE
     static void Write(ResultWriter& out, const std::shared_ptr<R>& x, const ParamInfo& param) {
         Plain* typed = const_cast<Plain*>(x.get());
-        detail::WriteRecordOf<Plain>(out, std::const_pointer_cast<Plain>(x), typed, param);
+        detail::WriteRecordOf<Plain>(out, std::const_pointer_cast<Plain>(x), typed, param, true);
     }
 };
 

@@ -231,6 +231,17 @@ public:
         }
         return *this;
     }
+    // Attaches a mark, an M made from `args`, to the field or property registered last. M is a
+    // registered class.
+    template <class M, class... A>
+    TypeBuilder& Mark(A&&... args) {
+        MemberInfo* m = LastMember("Mark", false);
+        if (!m) return *this;
+        const TypeInfo* markType = _registry->Find(std::type_index(typeid(M)));
+        if (!markType) throw std::logic_error(_info->fullName + "." + m->name + ": register its mark type first");
+        m->marks.push_back(MarkInfo{markType, std::make_shared<const M>(std::forward<A>(args)...)});
+        return *this;
+    }
     // Not seen by scripts; cloning and templates still use it. Also for the static, method or
     // constructor registered last.
     TypeBuilder& Hidden() {
@@ -438,7 +449,10 @@ private:
         using Plain = typename IsOptional<V>::Inner;
         if constexpr (IsList<Plain>::value) m.elementKind = KindOf<typename IsList<Plain>::Element>();
         // Callbacks, maps and JSON cross by their own codecs and need no registered type.
-        if constexpr (std::is_enum_v<Inner> || kIsScriptRecord<Inner>) {
+        if constexpr (HoldsShared<V>::value) {
+            // Like an object handle's, the instance's type may register later.
+            m.valueType = _registry->Find(std::type_index(typeid(Inner)));
+        } else if constexpr (std::is_enum_v<Inner> || kIsScriptRecord<Inner>) {
             // Needed to convert at all, unlike an object handle's type.
             m.valueType = _registry->Find(std::type_index(typeid(Inner)));
             if (!m.valueType) {
@@ -462,14 +476,12 @@ private:
         _info->members.push_back(std::move(m));
         const size_t index = _info->members.size() - 1;
         SetLast(LastItem::Member, index);
-        using Inner = typename Innermost<V>::Type;
-        if constexpr (IsRef<Inner>::value) {
-            if (!_info->members[index].valueType) {
-                _registry->ResolveLater(typeid(typename IsRef<Inner>::Target),
-                                        [info = _info, index](const TypeInfo* type) {
-                                            info->members[index].valueType = type;
-                                            info->members[index].script.type = type;
-                                        });
+        if (!_info->members[index].valueType) {
+            if (const std::type_index later = LaterType<V>(); later != typeid(void)) {
+                _registry->ResolveLater(later, [info = _info, index](const TypeInfo* type) {
+                    info->members[index].valueType = type;
+                    info->members[index].script.type = type;
+                });
             }
         }
         return *this;
@@ -484,17 +496,28 @@ private:
         _info->statics.push_back(std::move(m));
         const size_t index = _info->statics.size() - 1;
         SetLast(LastItem::Static, index);
-        using Inner = typename Innermost<V>::Type;
-        if constexpr (IsRef<Inner>::value) {
-            if (!_info->statics[index].valueType) {
-                _registry->ResolveLater(typeid(typename IsRef<Inner>::Target),
-                                        [info = _info, index](const TypeInfo* type) {
-                                            info->statics[index].valueType = type;
-                                            info->statics[index].script.type = type;
-                                        });
+        if (!_info->statics[index].valueType) {
+            if (const std::type_index later = LaterType<V>(); later != typeid(void)) {
+                _registry->ResolveLater(later, [info = _info, index](const TypeInfo* type) {
+                    info->statics[index].valueType = type;
+                    info->statics[index].script.type = type;
+                });
             }
         }
         return *this;
+    }
+
+    // The type an object handle or a shared member points at, which may register after the member.
+    template <class V>
+    static std::type_index LaterType() {
+        using Inner = typename Innermost<V>::Type;
+        if constexpr (IsRef<Inner>::value) {
+            return typeid(typename IsRef<Inner>::Target);
+        } else if constexpr (HoldsShared<V>::value) {
+            return typeid(Inner);
+        } else {
+            return typeid(void);
+        }
     }
 
     enum class LastItem { None, Member, Static, Method, Constructor };

@@ -5,6 +5,18 @@
 
 namespace engine::reflect {
 
+const void* MarkInfo::As(const TypeInfo* ancestor) const {
+    return type ? type->Upcast(instance.get(), ancestor) : nullptr;
+}
+
+std::vector<const MarkInfo*> MemberInfo::MarksOf(const TypeInfo* markType) const {
+    std::vector<const MarkInfo*> found;
+    for (const MarkInfo& mark : marks) {
+        if (mark.type && mark.type->IsSubclassOf(markType)) found.push_back(&mark);
+    }
+    return found;
+}
+
 bool TypeInfo::IsSubclassOf(const TypeInfo* other) const {
     for (const TypeInfo* t = this; t; t = t->base) {
         if (t == other) return true;

@@ -24,6 +24,16 @@ namespace engine::reflect {
 
 struct TypeInfo;
 
+// An instance of a registered mark class attached to a member (TypeBuilder::Mark): data about the
+// member that readers of the registry look up by the mark's type.
+struct MarkInfo {
+    const TypeInfo* type = nullptr;
+    std::shared_ptr<const void> instance;  // points to exactly `type`
+
+    // The mark seen as `ancestor` (its own type or a base of it); null when it is neither.
+    const void* As(const TypeInfo* ancestor) const;
+};
+
 // A field or property of a registered type. `get` and `set` take a pointer to the declaring type
 // (`owner`); go through TypeInfo::Get and Set to call them with an instance of a derived type. A
 // static member ignores the instance.
@@ -48,6 +58,10 @@ struct MemberInfo {
     std::function<void(const MemberInfo& self, const void* instance, ResultWriter& out)> read;
     std::function<void(const MemberInfo& self, void* instance, ArgReader& in, int index)> write;
     const TypeInfo* owner = nullptr;
+    std::vector<MarkInfo> marks;  // in the order they were attached
+
+    // The marks whose type is `markType` or derives from it.
+    std::vector<const MarkInfo*> MarksOf(const TypeInfo* markType) const;
 };
 
 // A handler of engine messages: native code sends a method name and one text to a named object.

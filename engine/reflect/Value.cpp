@@ -14,6 +14,16 @@ Value Value::Record(std::shared_ptr<const RecordValue> record) {
     return Value(Kind::Record, std::move(record));
 }
 
+Value Value::Shared(std::shared_ptr<void> instance, const TypeInfo* type) {
+    if (!instance) return Value();
+    return Value(Kind::Shared, SharedHandle{std::move(instance), type});
+}
+
+Value Value::Function(std::shared_ptr<ScriptFunction> function) {
+    if (!function) return Value();
+    return Value(Kind::Function, std::move(function));
+}
+
 bool Value::IsNull() const {
     if (_kind == Kind::None) return true;
     const Ref<Object>* ref = TryGet<Ref<Object>>();
@@ -108,6 +118,12 @@ std::string Value::ToText() const {
         }
         case Kind::List:
             return "[" + Join(std::get<std::vector<Value>>(_data), [](const Value& v) { return v.ToText(); }) + "]";
+        case Kind::Shared: {
+            const TypeInfo* type = std::get<SharedHandle>(_data).type;
+            return type ? type->fullName : "Shared";
+        }
+        case Kind::Function:
+            return "Function";
     }
     return {};
 }
@@ -146,6 +162,10 @@ namespace detail {
     std::string target(KindName(to));
     if (type) target += " " + type->fullName;
     throw std::invalid_argument("cannot use " + std::string(KindName(from.kind())) + " " + text + " as " + target);
+}
+
+void* UpcastHandle(const SharedHandle& handle, const TypeInfo* ancestor) {
+    return handle.type ? handle.type->Upcast(handle.instance.get(), ancestor) : nullptr;
 }
 
 bool ReadVector4(const Value& value, Vector4& out) {

@@ -17,6 +17,16 @@ namespace engine::reflect {
 struct TypeInfo;
 struct RecordValue;
 class Value;
+class ScriptFunction;
+
+// A live instance of a registered plain class: `instance` points to an object of exactly `type`
+// (the registered type of what it is at run time), and the handle shares its ownership.
+struct SharedHandle {
+    std::shared_ptr<void> instance;
+    const TypeInfo* type = nullptr;
+
+    friend bool operator==(const SharedHandle& a, const SharedHandle& b) { return a.instance == b.instance; }
+};
 
 template <class T>
 struct Codec;
@@ -25,9 +35,9 @@ struct Codec;
 // tools. Values are immutable once made; a record travels as a shared snapshot of its members.
 class Value {
 public:
-    using Storage =
-        std::variant<std::monostate, bool, int64_t, double, std::string, Vector2, Vector3, Vector4, Quaternion, Color,
-                     Rect, Ref<Object>, std::shared_ptr<const RecordValue>, std::vector<Value>>;
+    using Storage = std::variant<std::monostate, bool, int64_t, double, std::string, Vector2, Vector3, Vector4,
+                                 Quaternion, Color, Rect, Ref<Object>, std::shared_ptr<const RecordValue>,
+                                 std::vector<Value>, SharedHandle, std::shared_ptr<ScriptFunction>>;
 
     Value() = default;
 
@@ -39,6 +49,10 @@ public:
     static Value Enum(int64_t value, const TypeInfo* enumType) { return Value(Kind::Enum, value, enumType); }
     static Value List(std::vector<Value> items) { return Value(Kind::List, std::move(items)); }
     static Value Record(std::shared_ptr<const RecordValue> record);
+    // `instance` points to a `type`; a null instance is no value.
+    static Value Shared(std::shared_ptr<void> instance, const TypeInfo* type);
+    // A null function is no value.
+    static Value Function(std::shared_ptr<ScriptFunction> function);
 
     // The C++ value, converting leniently: numbers to any number type, bools to and from numbers,
     // enums to and from integers, null to an empty string, list or handle. Anything else throws
@@ -47,7 +61,7 @@ public:
     T As() const;
 
     Kind kind() const { return _kind; }
-    // True for no value and for a handle whose object is gone.
+    // True for no value, for a handle whose object is gone and for an empty live handle.
     bool IsNull() const;
     // Int32, Int64, Float, Double and Enum.
     bool IsNumber() const;
@@ -56,7 +70,8 @@ public:
     int64_t ToInt64() const;
     double ToDouble() const;
 
-    // As the runtime's scripts print it: "True", "0.8", "(1, 2.5, 0)", an enum's name, "null".
+    // As the runtime's scripts print it: "True", "0.8", "(1, 2.5, 0)", an enum's name, "null"; a
+    // live handle and a function as their type.
     std::string ToText() const;
 
     // The enum's description for an enum value (may be null when made without one).
@@ -69,7 +84,7 @@ public:
     const Storage& Data() const { return _data; }
 
     // Numbers compare by value whatever their width; vectors approximately, as the math types do;
-    // handles by object; records and lists member by member.
+    // handles by object, live handles by instance; records and lists member by member.
     friend bool operator==(const Value& a, const Value& b);
 
 private:

@@ -121,6 +121,10 @@ ArgType ValueArgReader::TypeAt(int i) const {
         case Kind::Rect:
         case Kind::List:
             return ArgType::Table;
+        case Kind::Shared:
+            return ArgType::Record;
+        case Kind::Function:
+            return ArgType::Function;
     }
     return ArgType::Other;
 }
@@ -132,6 +136,7 @@ const TypeInfo* ValueArgReader::TypeInfoAt(int i) const {
         return object ? _registry->Find(std::type_index(typeid(*object))) : nullptr;
     }
     if (const auto* record = v.TryGet<std::shared_ptr<const RecordValue>>()) return (*record)->type;
+    if (const SharedHandle* handle = v.TryGet<SharedHandle>()) return handle->type;
     return nullptr;
 }
 
@@ -183,8 +188,13 @@ Object* ValueArgReader::ToObject(int i, const ParamInfo& param) {
 std::shared_ptr<void> ValueArgReader::ToRecord(int i, const ParamInfo& param) {
     const Value& v = At(i);
     if (v.kind() == Kind::None) return nullptr;
-    const auto* record = v.TryGet<std::shared_ptr<const RecordValue>>();
     const TypeInfo* wanted = param.type ? param.type : _registry->Find(param.cppType);
+    if (const SharedHandle* handle = v.TryGet<SharedHandle>()) {
+        void* typed = wanted ? detail::UpcastHandle(*handle, wanted) : nullptr;
+        if (!typed) ThrowArgument(i, wanted ? wanted->fullName : "record", v);
+        return std::shared_ptr<void>(handle->instance, typed);
+    }
+    const auto* record = v.TryGet<std::shared_ptr<const RecordValue>>();
     if (!record || !wanted || !(*record)->type->IsSubclassOf(wanted) || !(*record)->type->create) {
         ThrowArgument(i, wanted ? wanted->fullName : "record", v);
     }
@@ -195,7 +205,9 @@ std::shared_ptr<void> ValueArgReader::ToRecord(int i, const ParamInfo& param) {
 }
 
 std::shared_ptr<ScriptFunction> ValueArgReader::ToFunction(int i) {
-    if (At(i).kind() != Kind::None) ThrowArgument(i, "function", At(i));
+    const Value& v = At(i);
+    if (const auto* function = v.TryGet<std::shared_ptr<ScriptFunction>>()) return *function;
+    if (v.kind() != Kind::None) ThrowArgument(i, "function", v);
     return nullptr;
 }
 
@@ -255,6 +267,13 @@ Value ValueResultWriter::Result() const {
     return first.isTable ? Value::List(first.items) : first.value;
 }
 
+std::vector<Value> ValueResultWriter::Results() const {
+    std::vector<Value> out;
+    out.reserve(_stack.size());
+    for (const Slot& slot : _stack) out.push_back(slot.isTable ? Value::List(slot.items) : slot.value);
+    return out;
+}
+
 Value ValueResultWriter::Take() {
     if (_stack.empty()) throw std::logic_error("a table entry was stored with no value written");
     Slot slot = std::move(_stack.back());
@@ -281,6 +300,10 @@ void ValueResultWriter::WriteRecord(std::shared_ptr<void> instance, const TypeIn
         return;
     }
     Push(Value::Record(RecordValue::Read(*type, instance.get())));
+}
+
+void ValueResultWriter::WriteShared(std::shared_ptr<void> instance, const TypeInfo* type) {
+    Push(Value::Shared(std::move(instance), type));
 }
 
 void ValueResultWriter::WriteValue(const Value& value) { Push(value); }
@@ -320,6 +343,37 @@ Value ScriptFunction::Call(std::span<const Value> args) {
             if (results.Count() > 0) first = results.ToValue(0, Kind::None, nullptr);
         });
     return first;
+}
+
+namespace {
+
+class NativeFunction final : public ScriptFunction {
+public:
+    NativeFunction(std::function<Value(std::span<const Value>)> function, const Registry* registry)
+        : _function(std::move(function)), _registry(registry) {}
+
+    bool IsAlive() const override { return true; }
+
+    bool Invoke(FunctionRef<void(ResultWriter&)> args, FunctionRef<void(ArgReader&)> results) override {
+        ValueResultWriter written(_registry);
+        args(written);
+        const std::vector<Value> given = written.Results();
+        const Value result = _function(given);
+        ValueArgReader reader(std::span<const Value>(&result, result.kind() == Kind::None ? 0 : 1), _registry);
+        results(reader);
+        return true;
+    }
+
+private:
+    std::function<Value(std::span<const Value>)> _function;
+    const Registry* _registry;
+};
+
+}  // namespace
+
+std::shared_ptr<ScriptFunction> MakeNativeFunction(std::function<Value(std::span<const Value> args)> function) {
+    if (!function) return nullptr;
+    return std::make_shared<NativeFunction>(std::move(function), &Registry::Global());
 }
 
 Value CallMethod(const TypeInfo& type, void* instance, std::string_view name, std::span<const Value> args,

@@ -4,6 +4,7 @@
 // get, over a list of Values.
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -17,8 +18,9 @@ namespace engine::reflect {
 
 class Registry;
 
-// Arguments read from Values. Values hold no functions or tables, so callbacks and script tables
-// read as none; a record value becomes a new instance holding its members.
+// Arguments read from Values. A record value becomes a new instance holding its members; a live
+// handle is passed as itself (a parameter by reference, pointer or shared pointer sees the caller's
+// instance); a function value is the callable of a callback parameter. Values hold no tables.
 class ValueArgReader final : public ArgReader {
 public:
     explicit ValueArgReader(std::span<const Value> args, const Registry* registry = nullptr);
@@ -54,13 +56,16 @@ private:
 };
 
 // Collects what a call writes as one Value: tables become lists (a map's entries are two-item
-// lists of key and value), JSON its text, a record a snapshot of its members.
+// lists of key and value), JSON its text, a record a snapshot of its members, and a record the
+// callee keeps (a shared pointer or pointer result) a live handle on it.
 class ValueResultWriter final : public ResultWriter {
 public:
     explicit ValueResultWriter(const Registry* registry = nullptr);
 
     // The first value written; no value when nothing was.
     Value Result() const;
+    // Every value written at the top level, in order.
+    std::vector<Value> Results() const;
 
     void WriteNil() override;
     void WriteBool(bool value) override;
@@ -69,6 +74,7 @@ public:
     void WriteString(std::string_view text) override;
     void WriteObject(Object* object, const ParamInfo& param) override;
     void WriteRecord(std::shared_ptr<void> instance, const TypeInfo* type) override;
+    void WriteShared(std::shared_ptr<void> instance, const TypeInfo* type) override;
     void WriteValue(const Value& value) override;
     void WriteJson(const nlohmann::ordered_json& json) override;
     void BeginTable(int items, int entries) override;
@@ -88,6 +94,11 @@ private:
     const Registry* _registry;
     std::vector<Slot> _stack;
 };
+
+// A native callable as a function value, for callback parameters of CallMethod, CallStatic and
+// Construct: it is given the callback's arguments as Values (records the caller keeps as live
+// handles) and its result is read as the callback's.
+std::shared_ptr<ScriptFunction> MakeNativeFunction(std::function<Value(std::span<const Value> args)> function);
 
 // Calls the method of that name on `instance` (an instance of `type`), choosing among its
 // overloads by the arguments. Throws std::invalid_argument when no overload fits. `registry`

@@ -62,6 +62,8 @@ public:
         int32_t maxParticles = 1000;
         ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
         ParticleSystemScalingMode scalingMode = ParticleSystemScalingMode::Local;
+        // How fast the system plays: 1 is its authored speed.
+        float simulationSpeed = 1;
     };
     struct RotationOverLifetimeModule {
         bool enabled = false;
@@ -114,7 +116,15 @@ private:
     SimulateCall _lastSimulate;
 };
 
-// Draws a particle system; it is a separate component beside the system, and may be missing.
-class ParticleSystemRenderer : public Renderer {};
+// Draws a particle system; it is a separate component beside the system, and may be missing. Drawn
+// as meshes, each particle shows `mesh`.
+class ParticleSystemRenderer : public Renderer {
+public:
+    Mesh* GetMesh() const { return _mesh.Get(); }
+    void SetMesh(Mesh* mesh) { _mesh = mesh; }
+
+private:
+    Ref<Mesh> _mesh;
+};
 
 }  // namespace engine

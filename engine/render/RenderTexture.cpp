@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/render/GraphicsState.h"
 
 namespace engine {
 
@@ -13,7 +15,12 @@ std::atomic<int32_t> s_created{0};
 
 RenderTexture::RenderTexture(int32_t width, int32_t height, int32_t depth, RenderTextureFormat format,
                              RenderTextureReadWrite readWrite)
-    : Texture(width, height), _depth(depth), _format(format), _readWrite(readWrite) {}
+    : Texture(width, height), _depth(depth), _format(format), _readWrite(readWrite) {
+    if (!IsValidDepth(depth)) {
+        Console::Error("RenderTexture: a depth buffer has 0, 16, 24 or 32 bits, not " + std::to_string(depth));
+        _depth = 0;
+    }
+}
 
 RenderTexture::~RenderTexture() { Release(); }
 
@@ -33,6 +40,11 @@ void RenderTexture::SetHeight(int32_t height) {
 }
 
 void RenderTexture::SetDepth(int32_t depth) {
+    if (!IsValidDepth(depth)) {
+        Console::Error("RenderTexture " + Name() + ": a depth buffer has 0, 16, 24 or 32 bits, not " +
+                       std::to_string(depth));
+        return;
+    }
     if (DescriptionCanChange("the depth")) _depth = depth;
 }
 
@@ -73,5 +85,16 @@ void RenderTexture::Release() {
 }
 
 int32_t RenderTexture::CreatedCount() { return s_created.load(std::memory_order_relaxed); }
+
+RenderTexture* RenderTexture::GetTemporary(int32_t width, int32_t height, int32_t depth, RenderTextureFormat format,
+                                           RenderTextureReadWrite readWrite, int32_t antiAliasing) {
+    return GraphicsState::Instance().pool.Get({width, height, depth, format, readWrite, antiAliasing});
+}
+
+void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
+    GraphicsState::Instance().pool.Release(texture, Engine::Instance().FrameCount());
+}
+
+int32_t RenderTexture::TemporaryHeldCount() { return GraphicsState::Instance().pool.HeldCount(); }
 
 }  // namespace engine

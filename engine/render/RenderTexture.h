@@ -15,6 +15,7 @@ enum class RenderTextureFormat : int32_t {
     Default = 7,
     DefaultHDR = 9,
     RFloat = 14,
+    R8 = 16,
 };
 
 // How the colours are stored: linear, or sRGB-encoded as the engine's colour space asks by default.
@@ -26,7 +27,7 @@ enum class RenderTextureReadWrite : int32_t { Default = 0, Linear = 1, sRGB = 2 
 // render targets that were never given back. Made with MakeAsset, like any asset made in code.
 class RenderTexture : public Texture {
 public:
-    // `depth` is the depth buffer's bits: 0, 16, 24 or 32.
+    // `depth` is the depth buffer's bits: 0, 16, 24 or 32 (another is a console error and reads 0).
     RenderTexture(int32_t width, int32_t height, int32_t depth,
                   RenderTextureFormat format = RenderTextureFormat::Default,
                   RenderTextureReadWrite readWrite = RenderTextureReadWrite::Default);
@@ -58,6 +59,20 @@ public:
 
     // Render textures whose storage exists, over the whole process.
     static int32_t CreatedCount();
+    static bool IsValidDepth(int32_t depth) { return depth == 0 || depth == 16 || depth == 24 || depth == 32; }
+
+    // The running engine's pool (RenderTexturePool): a texture of that description, its storage
+    // made, lent until ReleaseTemporary gives it back. Null, with a console error, for bad sizes.
+    static RenderTexture* GetTemporary(int32_t width, int32_t height, int32_t depth = 0,
+                                       RenderTextureFormat format = RenderTextureFormat::Default,
+                                       RenderTextureReadWrite readWrite = RenderTextureReadWrite::Default,
+                                       int32_t antiAliasing = 1);
+    static void ReleaseTemporary(RenderTexture* texture);
+    // Temporaries lent out and not yet given back.
+    static int32_t TemporaryHeldCount();
+
+    // Kept for whoever reads it back, like the sampling settings.
+    bool isPowerOfTwo = false;
 
 protected:
     void ReleaseData() override { Release(); }

@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Skybox.h"
 
 namespace engine {
 
@@ -18,7 +19,8 @@ void RegisterRenderTypes(reflect::Registry& r) {
         .Value("ARGB4444", RenderTextureFormat::ARGB4444)
         .Value("Default", RenderTextureFormat::Default)
         .Value("DefaultHDR", RenderTextureFormat::DefaultHDR)
-        .Value("RFloat", RenderTextureFormat::RFloat);
+        .Value("RFloat", RenderTextureFormat::RFloat)
+        .Value("R8", RenderTextureFormat::R8);
     r.Enum<RenderTextureReadWrite>("engine.RenderTextureReadWrite")
         .Value("Default", RenderTextureReadWrite::Default)
         .Value("Linear", RenderTextureReadWrite::Linear)
@@ -28,6 +30,7 @@ void RegisterRenderTypes(reflect::Registry& r) {
         .Property("format", &RenderTexture::Format, &RenderTexture::SetFormat)
         .Property("antiAliasing", &RenderTexture::AntiAliasing, &RenderTexture::SetAntiAliasing)
         .Property("useMipMap", &RenderTexture::UseMipMap, &RenderTexture::SetUseMipMap)
+        .Field("isPowerOfTwo", &RenderTexture::isPowerOfTwo)
         .Method("Create", &RenderTexture::Create)
         .Method("IsCreated", &RenderTexture::IsCreated)
         .Method("Release", &RenderTexture::Release);
@@ -37,6 +40,11 @@ void RegisterRenderTypes(reflect::Registry& r) {
         .Value("SolidColor", CameraClearFlags::SolidColor)
         .Value("Depth", CameraClearFlags::Depth)
         .Value("Nothing", CameraClearFlags::Nothing);
+    r.Enum<DepthTextureMode>("engine.DepthTextureMode")
+        .Value("None", DepthTextureMode::None)
+        .Value("Depth", DepthTextureMode::Depth)
+        .Value("DepthNormals", DepthTextureMode::DepthNormals)
+        .Value("MotionVectors", DepthTextureMode::MotionVectors);
     r.Class<Camera, Component>("engine.Camera")
         .Field("orthographic", &Camera::orthographic)
         .Field("orthographicSize", &Camera::orthographicSize)
@@ -47,11 +55,25 @@ void RegisterRenderTypes(reflect::Registry& r) {
         .Field("depth", &Camera::depth)
         .Field("clearFlags", &Camera::clearFlags)
         .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("depthTextureMode", &Camera::depthTextureMode)
+        .Field("allowHDR", &Camera::allowHDR)
+        .Field("allowMSAA", &Camera::allowMSAA)
         .Property(
             "targetTexture", [](const Camera& c) { return Ref<RenderTexture>(c.TargetTexture()); },
             [](Camera& c, Ref<RenderTexture> t) { c.SetTargetTexture(t.Get()); })
         .Serialized()
-        .Method("Render", &Camera::Render);
+        .Property("aspect", &Camera::Aspect, &Camera::SetAspect)
+        .Method("ResetAspect", &Camera::ResetAspect)
+        .Method("Render", &Camera::Render)
+        .StaticProperty("main", [] { return Ref<Camera>(Camera::Main()); })
+        .StaticProperty("current", [] { return Ref<Camera>(Camera::Current()); });
+    r.Class<Skybox, Component>("engine.Skybox")
+        .Property(
+            "material", [](const Skybox& s) { return Ref<Material>(s.GetMaterial()); },
+            [](Skybox& s, Ref<Material> m) { s.SetMaterial(m.Get()); })
+        .Serialized();
+    r.Class<FlareLayer, Component>("engine.FlareLayer");
 
     r.Class<Renderer, Component>("engine.Renderer")
         .Property("sortingLayerID", &Renderer::SortingLayerID, &Renderer::SetSortingLayerID)
@@ -63,14 +85,45 @@ void RegisterRenderTypes(reflect::Registry& r) {
             "sharedMaterial", [](const Renderer& x) { return Ref<Material>(x.SharedMaterial()); },
             [](Renderer& x, Ref<Material> m) { x.SetSharedMaterial(m.Get()); })
         .Serialized()
+        .Property(
+            "sharedMaterials",
+            [](const Renderer& x) {
+                const std::vector<Material*> all = x.SharedMaterials();
+                return std::vector<Ref<Material>>(all.begin(), all.end());
+            },
+            [](Renderer& x, const std::vector<Ref<Material>>& all) {
+                std::vector<Material*> materials;
+                for (const Ref<Material>& m : all) materials.push_back(m.Get());
+                x.SetSharedMaterials(materials);
+            })
+        .Serialized()
         // Reading it makes the renderer's own copy, as it does from code.
         .Property("material", [](Renderer& x) { return Ref<Material>(x.GetMaterial()); });
     r.Class<SkinnedMeshRenderer, Renderer>("engine.SkinnedMeshRenderer");
+    r.Class<MeshRenderer, Renderer>("engine.MeshRenderer");
+    r.Class<MeshFilter, Component>("engine.MeshFilter")
+        .Property(
+            "sharedMesh", [](const MeshFilter& f) { return Ref<Mesh>(f.SharedMesh()); },
+            [](MeshFilter& f, Ref<Mesh> m) { f.SetSharedMesh(m.Get()); })
+        .Serialized();
     r.Class<TrailRenderer, Renderer>("engine.TrailRenderer")
         .Field("startWidth", &TrailRenderer::startWidth)
         .Field("endWidth", &TrailRenderer::endWidth)
-        .Field("widthMultiplier", &TrailRenderer::widthMultiplier);
-    r.Class<ParticleSystemRenderer, Renderer>("engine.ParticleSystemRenderer");
+        .Field("widthMultiplier", &TrailRenderer::widthMultiplier)
+        .Method("Clear", &TrailRenderer::Clear);
+    r.Class<LineRenderer, Renderer>("engine.LineRenderer")
+        .Field("startWidth", &LineRenderer::startWidth)
+        .Field("endWidth", &LineRenderer::endWidth)
+        .Field("widthMultiplier", &LineRenderer::widthMultiplier)
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .Property("positionCount", &LineRenderer::PositionCount, &LineRenderer::SetPositionCount)
+        .Method("SetPosition", &LineRenderer::SetPosition)
+        .Method("GetPosition", &LineRenderer::GetPosition);
+    r.Class<ParticleSystemRenderer, Renderer>("engine.ParticleSystemRenderer")
+        .Property(
+            "mesh", [](const ParticleSystemRenderer& p) { return Ref<Mesh>(p.GetMesh()); },
+            [](ParticleSystemRenderer& p, Ref<Mesh> m) { p.SetMesh(m.Get()); })
+        .Serialized();
     r.Class<ParticleSystem, Component>("engine.ParticleSystem")
         .Property("particleCount", &ParticleSystem::ParticleCount)
         .Method("Simulate", [](ParticleSystem& p, float t) { p.Simulate(t); })

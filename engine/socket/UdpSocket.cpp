@@ -56,7 +56,32 @@ struct UdpSocket::Impl : std::enable_shared_from_this<Impl> {
         return SocketError::Success;
     }
 
-    void Completed(const ReceiveHandler& handler, const error_code& ec, size_t bytes) {
+    // Starts one receive with start(), the socket's thread with the first.
+    template <class Start>
+    SocketError Receive(const Start& start) {
+        std::lock_guard lock(mutex);
+        if (closed) return SocketError::Shutdown;
+        if (receiving) return SocketError::AlreadyInProgress;
+        StartThread();
+        receiving = true;
+        start();
+        return SocketError::Success;
+    }
+
+    // Under mutex.
+    void StartThread() {
+        if (thread.joinable()) return;
+        thread = std::thread([impl = shared_from_this()] {
+            // Waits for the starting call to finish, threadId included.
+            { std::lock_guard started(impl->mutex); }
+            impl->context.run();
+        });
+        threadId = thread.get_id();
+    }
+
+    // call(socket) runs the handler of a finished receive.
+    template <class Call>
+    void Completed(const Call& call) {
         UdpSocket* socket;
         {
             std::lock_guard lock(mutex);
@@ -65,7 +90,7 @@ struct UdpSocket::Impl : std::enable_shared_from_this<Impl> {
         }
         if (!socket) return;
         try {
-            handler(*socket, bytes, ec ? ErrorOf(ec) : SocketError::Success);
+            call(*socket);
         } catch (const std::exception& e) {
             Console::Error(std::string("udp receive handler failed: ") + e.what());
         } catch (...) {
@@ -83,6 +108,7 @@ struct UdpSocket::Impl : std::enable_shared_from_this<Impl> {
     bool closed = false;
     bool connected = false;
     bool receiving = false;
+    udp::endpoint sender;  // filled by a receive that names it; one receive at a time
     std::thread thread;
     std::thread::id threadId;
     std::mutex joinMutex;  // two closing threads must not both join
@@ -152,24 +178,39 @@ SocketError UdpSocket::Send(std::span<const uint8_t> datagram) {
     return ErrorOf(ec);
 }
 
-SocketError UdpSocket::ReceiveAsync(std::span<uint8_t> buffer, ReceiveHandler handler) {
+SocketError UdpSocket::SendTo(std::span<const uint8_t> datagram, const UdpEndpoint& to) {
+    udp::endpoint endpoint;
+    if (const SocketError error = _impl->EndPoint(to.host, to.port, endpoint); error != SocketError::Success) {
+        return error;
+    }
     std::lock_guard lock(_impl->mutex);
     if (_impl->closed) return SocketError::Shutdown;
-    if (_impl->receiving) return SocketError::AlreadyInProgress;
-    if (!_impl->thread.joinable()) {
-        _impl->thread = std::thread([impl = _impl] {
-            // Waits for the starting call to finish, threadId included.
-            { std::lock_guard started(impl->mutex); }
-            impl->context.run();
-        });
-        _impl->threadId = _impl->thread.get_id();
-    }
-    _impl->receiving = true;
-    _impl->socket.async_receive(net::buffer(buffer.data(), buffer.size()),
-                                [impl = _impl, handler = std::move(handler)](const error_code& ec, size_t bytes) {
-                                    impl->Completed(handler, ec, bytes);
-                                });
-    return SocketError::Success;
+    error_code ec;
+    _impl->socket.send_to(net::buffer(datagram.data(), datagram.size()), endpoint, 0, ec);
+    return ErrorOf(ec);
+}
+
+SocketError UdpSocket::ReceiveAsync(std::span<uint8_t> buffer, ReceiveHandler handler) {
+    return _impl->Receive([&] {
+        _impl->socket.async_receive(
+            net::buffer(buffer.data(), buffer.size()),
+            [impl = _impl, handler = std::move(handler)](const error_code& ec, size_t bytes) {
+                impl->Completed([&](UdpSocket& socket) { handler(socket, bytes, ErrorOf(ec)); });
+            });
+    });
+}
+
+SocketError UdpSocket::ReceiveFromAsync(std::span<uint8_t> buffer, ReceiveFromHandler handler) {
+    return _impl->Receive([&] {
+        _impl->socket.async_receive_from(
+            net::buffer(buffer.data(), buffer.size()), _impl->sender,
+            [impl = _impl, handler = std::move(handler)](const error_code& ec, size_t bytes) {
+                // Read before the handler runs: it may start the next receive, which refills the sender.
+                UdpEndpoint from;
+                if (!ec) from = UdpEndpoint{impl->sender.address().to_string(), impl->sender.port()};
+                impl->Completed([&](UdpSocket& socket) { handler(socket, bytes, ErrorOf(ec), from); });
+            });
+    });
 }
 
 void UdpSocket::Close() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/socket/SocketError.h"
@@ -13,6 +14,14 @@
 namespace engine {
 
 enum class UdpFamily { V4, V6 };
+
+// A peer of an unconnected socket: its numeric address ("127.0.0.1", "::1") and port.
+struct UdpEndpoint {
+    std::string host;
+    uint16_t port = 0;
+
+    auto operator<=>(const UdpEndpoint&) const = default;
+};
 
 // The family of a numeric IPv4 or IPv6 address; nothing for anything else, host names included.
 std::optional<UdpFamily> NumericAddressFamily(std::string_view host);
@@ -28,6 +37,9 @@ public:
     // (OperationAborted when the socket closed). Runs on the socket's thread; it may start the next
     // receive, send, or close the socket. An exception from it is written to the console.
     using ReceiveHandler = std::function<void(UdpSocket& socket, size_t bytes, SocketError error)>;
+    // The same, with the datagram's sender (empty on an error).
+    using ReceiveFromHandler =
+        std::function<void(UdpSocket& socket, size_t bytes, SocketError error, const UdpEndpoint& from)>;
 
     // Throws SocketException when the system gives no socket.
     explicit UdpSocket(UdpFamily family);
@@ -51,9 +63,14 @@ public:
     // One datagram to the connected peer, whole or not at all: NotConnected before Connect,
     // MessageSize when it cannot go in one datagram, Shutdown after Close.
     SocketError Send(std::span<const uint8_t> datagram);
+    // One datagram to the address given, for a socket serving several peers: errors as Send, but an
+    // address that is not numeric (InvalidArgument) or of the other family (AddressFamilyNotSupported).
+    SocketError SendTo(std::span<const uint8_t> datagram, const UdpEndpoint& to);
     // Starts one receive into buffer, which must outlive its completion. AlreadyInProgress while one
     // is under way, Shutdown after Close.
     SocketError ReceiveAsync(std::span<uint8_t> buffer, ReceiveHandler handler);
+    // As ReceiveAsync, naming each datagram's sender; one receive of either kind at a time.
+    SocketError ReceiveFromAsync(std::span<uint8_t> buffer, ReceiveFromHandler handler);
     // Closes the socket; a receive under way completes with OperationAborted. From any other thread
     // it returns once that completion has run and the socket's thread has ended.
     void Close();

@@ -1,6 +1,8 @@
 #include "engine/testing/LossyLink.h"
 
 #include <algorithm>
+#include <chrono>
+#include <string>
 
 namespace engine::testing {
 
@@ -99,6 +101,90 @@ bool KcpLinkPair::RunUntil(const std::function<bool()>& condition, uint64_t maxM
         Step();
     }
     return true;
+}
+
+LossyUdpRelay::LossyUdpRelay(uint16_t serverPort, uint64_t seed, LinkConditions toServer, LinkConditions toClient)
+    : _link(seed, toServer, toClient) {
+    SocketError error = _front.Bind("127.0.0.1", 0);
+    if (error == SocketError::Success) error = _back.Connect("127.0.0.1", serverPort);
+    if (error != SocketError::Success) {
+        throw SocketException(error, "LossyUdpRelay cannot open: " + std::string(SocketErrorName(error)));
+    }
+    _port = _front.LocalPort();
+    _thread = std::thread([this] { Run(); });
+    Receive(LinkEnd::A);
+    Receive(LinkEnd::B);
+}
+
+LossyUdpRelay::~LossyUdpRelay() { Stop(); }
+
+void LossyUdpRelay::Stop() {
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_all();
+    _front.Close();
+    _back.Close();
+    if (_thread.joinable()) _thread.join();
+}
+
+LinkStats LossyUdpRelay::Stats(LinkEnd from) const {
+    std::lock_guard lock(_mutex);
+    return _link.Stats(from);
+}
+
+uint64_t LossyUdpRelay::Now() const {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - _start).count());
+}
+
+void LossyUdpRelay::Receive(LinkEnd from) {
+    // A refusal (the server's port closed) is the server's business: the relay keeps listening.
+    const auto received = [this, from](size_t n, SocketError error, const UdpEndpoint* sender) {
+        if (error == SocketError::OperationAborted || error == SocketError::Shutdown) return;
+        if (error == SocketError::Success) {
+            std::lock_guard lock(_mutex);
+            if (sender) _client = *sender;
+            const uint64_t now = Now();
+            const std::vector<uint8_t>& buffer = from == LinkEnd::A ? _fromClient : _fromServer;
+            _link.Send(from, std::span(buffer.data(), n), now);
+            DeliverDue(now);
+        }
+        _wake.notify_all();
+        _changed.Notify();
+        Receive(from);
+    };
+    if (from == LinkEnd::A) {
+        _front.ReceiveFromAsync(
+            _fromClient, [received](UdpSocket&, size_t n, SocketError e, const UdpEndpoint& f) { received(n, e, &f); });
+    } else {
+        _back.ReceiveAsync(_fromServer, [received](UdpSocket&, size_t n, SocketError e) { received(n, e, nullptr); });
+    }
+}
+
+void LossyUdpRelay::DeliverDue(uint64_t now) {
+    if (_link.DeliverDue(now, [this](LinkEnd to, std::span<const uint8_t> datagram) {
+            if (to == LinkEnd::B) {
+                _back.Send(datagram);
+            } else if (_client) {
+                _front.SendTo(datagram, *_client);
+            }
+        })) {
+        _changed.Notify();
+    }
+}
+
+void LossyUdpRelay::Run() {
+    std::unique_lock lock(_mutex);
+    while (!_stopping) {
+        DeliverDue(Now());
+        if (const auto next = _link.NextArrival()) {
+            _wake.wait_until(lock, _start + std::chrono::milliseconds(*next));
+        } else {
+            _wake.wait(lock);
+        }
+    }
 }
 
 }  // namespace engine::testing

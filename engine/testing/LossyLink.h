@@ -1,15 +1,20 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "engine/socket/Kcp.h"
+#include "engine/socket/UdpSocket.h"
+#include "engine/testing/ChangeSignal.h"
 
 namespace engine::testing {
 
@@ -121,6 +126,51 @@ private:
     uint64_t _inputErrors = 0;
     std::unique_ptr<Kcp> _a;
     std::unique_ptr<Kcp> _b;
+};
+
+// A LossyLink between real sockets, the loopback form: a client sends to Port() on 127.0.0.1 and the
+// relay passes each datagram through the link's rules, on a real clock in milliseconds, to the server's
+// port; the server's datagrams go back the same way to the client that sent last. A is the client's
+// end, B the server's. A datagram due at once is passed on by the thread that received it, later ones
+// by the relay's own thread. Every method is safe from any thread.
+class LossyUdpRelay {
+public:
+    LossyUdpRelay(uint16_t serverPort, uint64_t seed, LinkConditions toServer, LinkConditions toClient);
+    ~LossyUdpRelay();
+    LossyUdpRelay(const LossyUdpRelay&) = delete;
+    LossyUdpRelay& operator=(const LossyUdpRelay&) = delete;
+
+    uint16_t Port() const { return _port; }
+    // What the link did to the datagrams from one end.
+    LinkStats Stats(LinkEnd from) const;
+    // Blocks until the condition holds, checking it each time a datagram arrives or is passed on;
+    // false after the cap. The condition may call Stats.
+    bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds cap = kWallClockCap) {
+        return _changed.WaitUntil(condition, cap);
+    }
+    // Closes both sockets and ends the relay's thread; datagrams in flight are dropped. Safe twice.
+    void Stop();
+
+private:
+    uint64_t Now() const;
+    void Receive(LinkEnd from);
+    // Hands over what has arrived; under _mutex.
+    void DeliverDue(uint64_t now);
+    void Run();
+
+    const std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
+    mutable std::mutex _mutex;  // the link, the client's address and _stopping
+    std::condition_variable _wake;
+    ChangeSignal _changed;
+    LossyLink _link;
+    std::optional<UdpEndpoint> _client;
+    bool _stopping = false;
+    std::vector<uint8_t> _fromClient = std::vector<uint8_t>(65536);
+    std::vector<uint8_t> _fromServer = std::vector<uint8_t>(65536);
+    UdpSocket _front{UdpFamily::V4};  // bound; faces the client
+    UdpSocket _back{UdpFamily::V4};   // connected to the server
+    uint16_t _port = 0;
+    std::thread _thread;
 };
 
 }  // namespace engine::testing

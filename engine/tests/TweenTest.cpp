@@ -59,10 +59,18 @@ TEST_F(TweenTest, DelayWaitsAndTheStartIsReadWhenTheTweenStarts) {
 
 TEST(EaseTest, TableOfEasesAtTheMiddleAndEnds) {
     const std::pair<Ease, float> half[] = {
-        {Ease::Linear, 0.5f},     {Ease::InQuad, 0.25f},       {Ease::OutQuad, 0.75f},     {Ease::InOutQuad, 0.5f},
-        {Ease::InCubic, 0.125f},  {Ease::OutCubic, 0.875f},    {Ease::InOutCubic, 0.5f},   {Ease::Unset, 0.75f},
-        {Ease::InSine, 1 - std::cos(engine::Mathf::PI / 4)},  {Ease::OutBounce, 0.765625f},
-        {Ease::OutElastic, 1 + 1 / 64.0f},                    {Ease::InElastic, -1 / 64.0f},
+        {Ease::Linear, 0.5f},
+        {Ease::InQuad, 0.25f},
+        {Ease::OutQuad, 0.75f},
+        {Ease::InOutQuad, 0.5f},
+        {Ease::InCubic, 0.125f},
+        {Ease::OutCubic, 0.875f},
+        {Ease::InOutCubic, 0.5f},
+        {Ease::Unset, 0.75f},
+        {Ease::InSine, 1 - std::cos(engine::Mathf::PI / 4)},
+        {Ease::OutBounce, 0.765625f},
+        {Ease::OutElastic, 1 + 1 / 64.0f},
+        {Ease::InElastic, -1 / 64.0f},
         {Ease::InBack, (1.70158f + 1) / 8 - 1.70158f / 4},
     };
     for (const auto& [ease, expected] : half) {
@@ -130,6 +138,62 @@ TEST_F(TweenTest, AFailingSetterEndsOnlyItsTweenAndCallbacksMayStartTweens) {
     EXPECT_EQ(color, Color::White());  // made inside the pass: moves from the next frame
     h.Step(0.5f);
     EXPECT_EQ(color, Color(1, 1, 1, 1) * 0.5f);
+}
+
+TEST_F(TweenTest, LoopsRestartYoyoAndIncrementAtChosenFrames) {
+    struct Case {
+        engine::LoopType type;
+        int32_t loops;
+        float expected[7];  // after each quarter second; the tween lasts 1 s a loop
+    };
+    const Case cases[] = {
+        {engine::LoopType::Restart, 2, {5, 0, 5, 10, 10, 10, 10}},
+        {engine::LoopType::Yoyo, 2, {5, 10, 5, 0, 0, 0, 0}},
+        {engine::LoopType::Yoyo, 3, {5, 10, 5, 0, 5, 10, 10}},
+        {engine::LoopType::Incremental, 2, {5, 10, 15, 20, 20, 20, 20}},
+        {engine::LoopType::Yoyo, -1, {5, 10, 5, 0, 5, 10, 5}},
+    };
+    for (const Case& c : cases) {
+        value = 0;
+        int completed = 0;
+        auto tween = To(10, 0.5f);
+        tween->SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] { ++completed; });
+        for (size_t i = 0; i < std::size(c.expected); ++i) {
+            h.Step(0.25f);
+            EXPECT_FLOAT_EQ(value, c.expected[i])
+                << "type " << static_cast<int>(c.type) << ", loops " << c.loops << ", step " << i;
+        }
+        EXPECT_EQ(completed, c.loops < 0 ? 0 : 1);
+        EXPECT_EQ(tween->IsActive(), c.loops < 0);
+        tween->Kill();
+    }
+}
+
+TEST_F(TweenTest, ARelativeEndIsAnOffsetFromTheStartReadAfterTheDelay) {
+    engine::GameObject* go = engine::GameObject::Create("mover");
+    auto move = Tweens::LocalScale(*go->GetTransform(), {1, 1, 1}, 1);
+    move->SetEase(Ease::Linear).SetRelative().SetDelay(0.5f);
+    h.Step(0.25f);
+    go->GetTransform()->SetLocalScale({2, 2, 2});  // the start is read once the delay is over
+    h.Step(0.25f);
+    h.Step(0.5f);
+    EXPECT_EQ(go->GetTransform()->LocalScale(), Vector3(2.5f, 2.5f, 2.5f));
+    h.Step(0.5f);
+    EXPECT_EQ(go->GetTransform()->LocalScale(), Vector3(3, 3, 3));
+    EXPECT_EQ(move->EndValue(), Vector3(1, 1, 1)) << "the given offset is kept as given";
+}
+
+TEST_F(TweenTest, ACurveEasesOverTheSpanOfItsKeys) {
+    // Up to 1 halfway through, back to 0.5 at the end; keys on 0..2, so progress p reads the curve at 2p.
+    auto tween = To(10, 1);
+    tween->SetEase(engine::AnimationCurve({{0, 0, 0, 0}, {1, 1, 0, 0}, {2, 0.5f, 0, 0}}));
+    h.Step(0.25f);
+    EXPECT_FLOAT_EQ(value, 5) << "curve(0.5) = 0.5 by the Hermite cubic with flat ends";
+    h.Step(0.25f);
+    EXPECT_FLOAT_EQ(value, 10);
+    h.Step(0.5f);
+    EXPECT_FLOAT_EQ(value, 5) << "the tween ends where its curve ends, not at its end value";
+    EXPECT_TRUE(tween->IsComplete());
 }
 
 }  // namespace

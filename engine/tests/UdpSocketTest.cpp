@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -111,6 +112,52 @@ TEST(UdpSocket, SendsAndReceivesBetweenTwoLoopbackSockets) {
         EXPECT_EQ(atB.Taken().back().error, SocketError::OperationAborted);
         EXPECT_EQ(atB.Taken().back().socket, &p.b);
     }
+}
+
+// A socket serving several peers: each receive names its sender, and answers go back to it alone.
+TEST(UdpSocket, UnconnectedSocketAnswersEachSenderByItsAddress) {
+    Bytes serverBuffer(4096), bufferA(64), bufferB(64);
+    Completions atA, atB;
+    std::mutex senders;
+    std::vector<UdpEndpoint> from;
+    UdpSocket server(UdpFamily::V4);
+    ASSERT_EQ(server.Bind("127.0.0.1", 0), SocketError::Success);
+    UdpSocket a(UdpFamily::V4), b(UdpFamily::V4);
+    ASSERT_EQ(a.Connect("127.0.0.1", server.LocalPort()), SocketError::Success);
+    ASSERT_EQ(b.Connect("127.0.0.1", server.LocalPort()), SocketError::Success);
+    ReceiveForever(a, bufferA, atA);
+    ReceiveForever(b, bufferB, atB);
+    // Echoes each datagram to its sender with one byte added.
+    std::function<void()> serve = [&] {
+        server.ReceiveFromAsync(serverBuffer, [&](UdpSocket& s, size_t n, SocketError e, const UdpEndpoint& sender) {
+            if (e != SocketError::Success) return;
+            {
+                std::lock_guard lock(senders);
+                from.push_back(sender);
+            }
+            Bytes answer(serverBuffer.begin(), serverBuffer.begin() + static_cast<std::ptrdiff_t>(n));
+            answer.push_back(0xEE);
+            EXPECT_EQ(s.SendTo(answer, sender), SocketError::Success);
+            serve();
+        });
+    };
+    serve();
+    ASSERT_EQ(a.Send(Bytes{1}), SocketError::Success);
+    ASSERT_TRUE(atA.WaitFor(1));
+    ASSERT_EQ(b.Send(Bytes{2, 2}), SocketError::Success);
+    ASSERT_TRUE(atB.WaitFor(1));
+    EXPECT_EQ(atA.Taken()[0].bytes, (Bytes{1, 0xEE}));
+    EXPECT_EQ(atB.Taken()[0].bytes, (Bytes{2, 2, 0xEE}));
+    server.Close();
+    ASSERT_EQ(from.size(), 2u);
+    EXPECT_EQ(from[0], (UdpEndpoint{"127.0.0.1", a.LocalPort()}));
+    EXPECT_EQ(from[1], (UdpEndpoint{"127.0.0.1", b.LocalPort()}));
+
+    UdpSocket other(UdpFamily::V4);
+    EXPECT_EQ(other.SendTo(Bytes{1}, {"localhost", 9}), SocketError::InvalidArgument);
+    EXPECT_EQ(other.SendTo(Bytes{1}, {"::1", 9}), SocketError::AddressFamilyNotSupported);
+    other.Close();
+    EXPECT_EQ(other.SendTo(Bytes{1}, {"127.0.0.1", 9}), SocketError::Shutdown);
 }
 
 TEST(UdpSocket, CloseAwaitsThePendingReceiveAndEndsTheSocket) {

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SortingLayer.h"
 
@@ -98,6 +99,36 @@ TEST_F(CanvasTest, SortingLayersByNameAndIdAndNestedSorting) {
     nested->SetOverrideSorting(true);
     EXPECT_EQ(nested->EffectiveSortingOrder(), 30000);
     EXPECT_FLOAT_EQ(nested->ScaleFactor(), 1);
+}
+
+// "Top" is the game's own layer: there before anything is added, drawn over "Default" whatever the
+// orders, and the layers added later come after it.
+TEST_F(CanvasTest, TheGamesTopLayerIsThereFromStartUpAndSortsOverDefault) {
+    EXPECT_EQ(engine::SortingLayer::NameToID("Top"), 1);
+    EXPECT_EQ(engine::SortingLayer::GetLayerValueFromID(1), 1);
+    EXPECT_EQ(engine::SortingLayer::NameToID("UI"), -1) << "none of the other layers is there yet";
+
+    Canvas* root = MakeCanvas();
+    RectTransform* below = MakeRect("Below", RectOf(root));
+    Add<engine::Image>(below);
+    auto* belowCanvas = Add<Canvas>(below);
+    belowCanvas->SetOverrideSorting(true);
+    belowCanvas->SetSortingOrder(30000);
+    Add<engine::GraphicRaycaster>(below);
+    RectTransform* over = MakeRect("Over", RectOf(root));
+    Add<engine::Image>(over);
+    auto* overCanvas = Add<Canvas>(over);
+    overCanvas->SetOverrideSorting(true);
+    overCanvas->SetSortingLayerName("Top");
+    Add<engine::GraphicRaycaster>(over);
+    over->SetAsFirstSibling();
+    EXPECT_EQ(overCanvas->EffectiveSortingLayerID(), 1);
+    const auto hits = engine::EventSystem::Current().RaycastAll({960, 540});
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().gameObject.Get(), over->GetGameObject());
+
+    EXPECT_EQ(engine::SortingLayer::Add("UI"), 2);
+    EXPECT_EQ(engine::SortingLayer::GetLayerValueFromID(2), 2);
 }
 
 TEST_F(CanvasTest, CanvasGroupsCombineUpToTheFirstThatIgnoresItsParents) {

@@ -77,6 +77,17 @@ TEST_F(UiTweens, EachShortcutMovesItsValueAndKillingItsObjectKeepsWhereItIs) {
              return &r;
          },
          [](RectTransform& r) { return r.LocalScale().y; }},
+        {"local y scale",
+         [](RectTransform& r) {
+             r.SetLocalScale(Vector3(2, 1, 3));
+             Tweens::LocalScaleY(r, 0, 1)->SetEase(Ease::Linear);
+             return &r;
+         },
+         [](RectTransform& r) {
+             EXPECT_EQ(r.LocalScale().x, 2) << "only y moves";
+             EXPECT_EQ(r.LocalScale().z, 3);
+             return r.LocalScale().y;
+         }},
         {"anchored position",
          [](RectTransform& r) {
              r.SetAnchoredPosition(Vector2(1, 1));

@@ -654,3 +654,25 @@ TEST(WebRequestQuit, CallbackThatQuitsTheEngineStopsFurtherCallbacks) {
 }
 
 }  // namespace
+
+TEST(WebRequestEscaping, FormEscapingIsUndoneByUnescaping) {
+    struct Case {
+        std::string text;
+        std::string escaped;
+    };
+    const std::vector<Case> cases = {
+        {"Ann Lee", "Ann+Lee"},
+        {"a&b=c/ü", "a%26b%3Dc%2F%C3%BC"},
+        {"~._-09az", "~._-09az"},
+        {"", ""},
+        {std::string("\0\xff", 2), "%00%FF"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WebRequest::EscapeURL(c.text), c.escaped);
+        EXPECT_EQ(WebRequest::UnEscapeURL(c.escaped), c.text);
+    }
+    EXPECT_EQ(WebRequest::UnEscapeURL("%c3%bc+%2b"), "ü +");
+    // A broken escape stays as it is instead of eating what follows.
+    EXPECT_EQ(WebRequest::UnEscapeURL("100%"), "100%");
+    EXPECT_EQ(WebRequest::UnEscapeURL("%zz%4"), "%zz%4");
+}

@@ -10,7 +10,8 @@ namespace engine {
 class Engine;
 
 // The engine's sorting layers, in drawing order: "Default" (id 0) first. Later layers draw over
-// earlier ones. The game's layers are added at start-up.
+// earlier ones. The game's own layers, as its project settings list them, are there from start-up:
+// "Top" (id 1), where drop-downs sort over every window. Others are added by name.
 class SortingLayers {
 public:
     explicit SortingLayers(Engine&);
@@ -24,8 +25,8 @@ public:
     const std::vector<Layer>& All() const { return _layers; }
 
 private:
-    std::vector<Layer> _layers{{"Default", 0}};
-    int32_t _nextId = 1;
+    std::vector<Layer> _layers{{"Default", 0}, {"Top", 1}};
+    int32_t _nextId = 2;
 };
 
 // The current engine's layers.

@@ -114,7 +114,15 @@ std::string ToUtf8(std::u16string_view text) {
 
 int32_t Length(std::string_view text) {
     int32_t units = 0;
-    for (size_t i = 0; i < text.size();) units += UnitsOf(Next(text, i));
+    for (size_t i = 0; i < text.size();) {
+        // Plain ASCII, most of any UI text, is a unit a byte and needs no decoding.
+        if (static_cast<uint8_t>(text[i]) < 0x80) {
+            ++i;
+            ++units;
+            continue;
+        }
+        units += UnitsOf(Next(text, i));
+    }
     return units;
 }
 

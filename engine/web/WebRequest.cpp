@@ -139,6 +139,36 @@ std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url, const WebHeade
     return Post(std::move(url), body, "application/x-www-form-urlencoded");
 }
 
+std::string WebRequest::EscapeURL(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendFormEscaped(out, text);
+    return out;
+}
+
+std::string WebRequest::UnEscapeURL(std::string_view text) {
+    const auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+            out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::shared_ptr<WebRequest> WebRequest::PostMultipart(std::string url, std::vector<WebFormPart> parts) {
     std::shared_ptr<WebRequest> request(new WebRequest("POST", std::move(url)));
     request->_parts = std::move(parts);

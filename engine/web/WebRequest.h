@@ -45,6 +45,12 @@ public:
     static std::shared_ptr<WebRequest> PostForm(std::string url, const WebHeaders& fields);
     static std::shared_ptr<WebRequest> PostMultipart(std::string url, std::vector<WebFormPart> parts);
 
+    // Form-field escaping of UTF-8 text, as PostForm writes its fields: letters, digits and "-._~"
+    // stay, a blank is "+", every other byte "%XX" (upper-case hex). UnEscapeURL undoes it ("+" and
+    // "%XX" in either case); a "%" not followed by two hex digits stays as it is.
+    static std::string EscapeURL(std::string_view text);
+    static std::string UnEscapeURL(std::string_view text);
+
     ~WebRequest() override;
 
     const std::string& Url() const { return _url; }

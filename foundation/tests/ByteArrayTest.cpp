@@ -634,6 +634,20 @@ TEST(ByteArrayCompression, BadStreamsFail) {
     EXPECT_EQ(ba.Length(), static_cast<int32_t>(badBody.size()));
 }
 
+TEST(ByteArrayCompression, BoundedUncompressStopsAtTheBound) {
+    // Zeros pack small: a few kilobytes stand for a mebibyte.
+    const std::vector<uint8_t> exact = ByteArray::CompressByte(std::vector<uint8_t>(1 << 20, 0));
+    const std::vector<uint8_t> over = ByteArray::CompressByte(std::vector<uint8_t>((1 << 20) + 1, 0));
+    ByteArray fits = Holding(exact);
+    fits.UncompressAtMost(1 << 20);
+    EXPECT_EQ(fits.Length(), 1 << 20);
+    ByteArray bomb = Holding(over);
+    EXPECT_THROW(bomb.UncompressAtMost(1 << 20), Qy::IOException);
+    EXPECT_EQ(Content(bomb), Hex(over)) << "the content stays as it was";
+    ByteArray bad = Holding({1, 2, 3});
+    EXPECT_THROW(bad.UncompressAtMost(1 << 20), Qy::IOException);
+}
+
 // ---- the pool
 
 class ByteArrayPool : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include "net/Net/WebSocketImpl.h"
 #include "net/Net/WebUtil.h"
 #include "net/SendLose/GameSendLose.h"
+#include "net/SendLose/ZeStatAnalysisTrack.h"
 
 namespace Qy {
 
@@ -127,6 +128,17 @@ void RegisterNetScriptTypes(engine::reflect::Registry& registry) {
         .StaticMethod("SendDeviceLog", [](const std::string& step,
                                           const Json& record) { GameSendLose::SendDeviceLog(step, RecordOf(record)); })
         .StaticMethod("SetSendLoseDic", &GameSendLose::SetSendLoseDic);
+
+    registry.Class<ZeStatAnalysisTrack>("Qy.ZeStatAnalysisTrack")
+        .Abstract()
+        .StaticMethod("EnableLog", &ZeStatAnalysisTrack::EnableLog)
+        .StaticMethod("Init", &ZeStatAnalysisTrack::Init)
+        .StaticMethod("SetUid", &ZeStatAnalysisTrack::SetUid)
+        .StaticMethod("CheckTimestamp", &ZeStatAnalysisTrack::CheckTimestamp)
+        .StaticMethod("SetProperties", &ZeStatAnalysisTrack::SetProperties)
+        .StaticMethod("SetUserProperties", &ZeStatAnalysisTrack::SetUserProperties)
+        .StaticMethod("UserAdd", &ZeStatAnalysisTrack::UserAdd)
+        .StaticMethod("Track", &ZeStatAnalysisTrack::Track);
 }
 
 }  // namespace Qy

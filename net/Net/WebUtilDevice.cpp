@@ -2,38 +2,26 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <netdb.h>
 #include <netpacket/packet.h>
 #include <sys/socket.h>
 #include <sys/types.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/socket/Dns.h"
 #include "net/Net/WebUtil.h"
 
 namespace Qy {
 
 std::string WebUtil::GetLocalIp() {
-    std::array<char, 256> hostName{};
-    if (gethostname(hostName.data(), hostName.size() - 1) != 0) return "";
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;  // one entry per address
-    addrinfo* found = nullptr;
-    if (getaddrinfo(hostName.data(), nullptr, &hints, &found) != 0) return "";
-    std::string last;
-    for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
-        std::array<char, NI_MAXHOST> text{};
-        if (getnameinfo(a->ai_addr, a->ai_addrlen, text.data(), text.size(), nullptr, 0, NI_NUMERICHOST) == 0) {
-            last = text.data();
-        }
+    try {
+        const std::vector<engine::IpAddress> addresses = engine::Dns::GetHostAddresses(engine::Dns::GetHostName());
+        return addresses.back().text;
+    } catch (const engine::HostLookupError&) {
+        return "";
     }
-    freeaddrinfo(found);
-    return last;
 }
 
 std::string WebUtil::GetMacAddress() {

@@ -26,7 +26,8 @@ struct SocketTicker : engine::Component {
 };
 
 // A client run beside a loopback game server, with the scheduler ticked every frame.
-class SocketWorld : public ::testing::Test {
+template <class Server>
+class SocketWorldOf : public ::testing::Test {
 protected:
     void SetUp() override {
         Qy::LoopManager::Dispose();
@@ -62,8 +63,10 @@ protected:
         return n;
     }
 
-    engine::testing::WsServer server;  // first: outlives the engine and its connections
+    Server server;  // first: outlives the engine and its connections
     engine::testing::Harness h;
 };
+
+using SocketWorld = SocketWorldOf<engine::testing::WsServer>;
 
 }  // namespace nettest

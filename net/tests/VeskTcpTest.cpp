@@ -51,7 +51,7 @@ Bytes Pattern(size_t size) {
 class VeskTcpTest : public nettest::SocketWorld {
 protected:
     void SetUp() override {
-        SocketWorld::SetUp();
+        nettest::SocketWorld::SetUp();
         VeskTcp::InitFuncs([this](const ByteArrayPtr& message) { messages.push_back(message); },
                            [this](NetStatus status) { statuses.push_back(status); });
     }
@@ -60,7 +60,7 @@ protected:
         VeskTcp::Close();
         VeskTcp::InitFuncs(nullptr, nullptr);
         Qy::VeskTcpProbe::EchoOff();
-        SocketWorld::TearDown();
+        nettest::SocketWorld::TearDown();
     }
 
     void ConnectToServer(WsServer& to) {

@@ -38,13 +38,13 @@ using Bytes = std::vector<uint8_t>;
 class WebSocketImplTest : public nettest::SocketWorld {
 protected:
     void SetUp() override {
-        SocketWorld::SetUp();
+        nettest::SocketWorld::SetUp();
         engine::WebSocketService::Of(h.GetEngine()).SetTrustedCaFile(secure.CaFile());
     }
 
     void TearDown() override {
         WebSocketImpl::Reset();
-        SocketWorld::TearDown();
+        nettest::SocketWorld::TearDown();
     }
 
     WebSocketImpl::StatusCallback OnStatus(std::string tag = "") {

@@ -57,6 +57,10 @@ DevServer::DevServer(DevServerOptions options)
         _game = std::make_unique<engine::testing::WsServer>(
             engine::testing::WsServerOptions{.tls = _options.gameTls, .port = _options.gamePort});
     }
+    if (_options.kcpPort >= 0) {
+        _kcp =
+            std::make_unique<engine::testing::KcpServer>(engine::testing::KcpServerOptions{.port = _options.kcpPort});
+    }
     Rescan();
     // The report endpoint takes every loss-code and activation report; the request log keeps them.
     _http.Handle("POST", "/report", [](const engine::testing::HttpRequestRecord&) {
@@ -85,6 +89,7 @@ DevServer::~DevServer() { Stop(); }
 void DevServer::Stop() {
     _http.Stop();
     if (_game) _game->Stop();
+    if (_kcp) _kcp->Stop();
 }
 
 std::string DevServer::ContentUrl(const std::string& file) const { return _http.Url("/" + Normal(file)); }

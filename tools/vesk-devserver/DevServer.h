@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/testing/HttpServer.h"
+#include "engine/testing/KcpServer.h"
 #include "engine/testing/WsServer.h"
 
 namespace vesk::devserver {
@@ -20,6 +21,8 @@ struct DevServerOptions {
     // The game server: off when negative, else its port (0: one the OS picks); "wss" when gameTls.
     int gamePort = -1;
     bool gameTls = false;
+    // The reliable-UDP game server: off when negative, else its UDP port (0: one the OS picks).
+    int kcpPort = -1;
 };
 
 // Ways one content file can misbehave.
@@ -71,6 +74,8 @@ public:
     engine::testing::WsServer* Game() { return _game.get(); }
     // "" when the game server is off.
     std::string GameUrl() const { return _game ? _game->Url() : std::string(); }
+    // The reliable-UDP game server (handshake, echo, heartbeat count on 127.0.0.1), or null when off.
+    engine::testing::KcpServer* Kcp() { return _kcp.get(); }
 
     void Stop();
 
@@ -81,6 +86,7 @@ private:
     DevServerOptions _options;
     engine::testing::HttpServer _http;
     std::unique_ptr<engine::testing::WsServer> _game;
+    std::unique_ptr<engine::testing::KcpServer> _kcp;
     std::unique_ptr<State> _state;
 };
 

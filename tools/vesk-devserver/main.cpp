@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     app.add_option("--game-port", options.gamePort, "serve the game WebSocket at /websocket on this port (0: any)");
     app.add_flag("--game-tls", options.gameTls, "the game server speaks wss with a self-signed certificate");
+    app.add_option("--kcp-port", options.kcpPort, "serve the reliable-UDP game server on this UDP port (0: any)");
     app.add_option("--wrong-md5", wrongMd5, "serve FILE with one byte changed");
     app.add_option("--no-range", noRange, "answer every GET of FILE whole (200), ignoring Range");
     app.add_option("--drop", drop, "close the connection halfway through the body of FILE");
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
             std::cout << "vesk-devserver: game    " << game->Url() << std::endl;
             if (!game->CaFile().empty()) std::cout << "vesk-devserver: game CA " << game->CaFile() << std::endl;
         }
+        if (auto* kcp = server.Kcp()) std::cout << "vesk-devserver: kcp     127.0.0.1:" << kcp->Port() << std::endl;
         std::cout << "vesk-devserver: report  " << server.ReportUrl() << std::endl;
         std::cout << "vesk-devserver: content " << server.ContentUrl("") << " from " << options.root << std::endl;
         int signal = 0;

@@ -23,6 +23,9 @@
 #include "ui/Core/ContainerScriptTypes.h"
 #include "ui/Core/EventScriptTypes.h"
 #include "ui/Core/FontScriptTypes.h"
+#include "ui/Core/FormScriptTypes.h"
+#include "ui/Core/GridCarouselScriptTypes.h"
+#include "ui/Core/ListScriptTypes.h"
 #include "ui/Core/MeshEffectScriptTypes.h"
 #include "ui/Core/RenderScriptTypes.h"
 #include "ui/Core/SpriteScriptTypes.h"
@@ -150,9 +153,6 @@ void RegisterComponents(reflect::Registry& registry) {
     CAutoScreen::Register(registry);
     AudioRoot::Register(registry);
     registry.Class<CTabNavigation, engine::UIBehaviour>("CTabNavigation");
-    registry.Class<CPanel, engine::UIBehaviour>("CPanel")
-        .Property("canvas", [](CPanel& panel) { return engine::Ref<engine::Canvas>(panel.canvas()); })
-        .Property("SortingOrder", &CPanel::SortingOrder, &CPanel::SetSortingOrder);
 }
 
 void RegisterUtil(reflect::Registry& registry) {
@@ -221,7 +221,10 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterEventScriptTypes(registry);
     RegisterContainerScriptTypes(registry);
     RegisterRenderScriptTypes(registry);
+    RegisterFormScriptTypes(registry);
     RegisterFontScriptTypes(registry);
+    RegisterListScriptTypes(registry);
+    RegisterGridCarouselScriptTypes(registry);
     RegisterMeshEffectScriptTypes(registry);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine/core/Math.h"
 #include "engine/ui/Button.h"
@@ -49,6 +50,9 @@ public:
     // Called with the seconds still to wait when a protected click is swallowed.
     void AddTimeProtectCallBack(UIDelegates::ObjectDelegate callback) { _timeProtectCallBack = std::move(callback); }
     void RemoveTimeProtectCallBack() { _timeProtectCallBack = nullptr; }
+
+    // The key each accepted press plays; native only (a panel gives its close button the default).
+    void SetSound(std::string value) { _sound = std::move(value); }
 
     // The next click is delivered whatever the protection says.
     void ClearCD() { _lastClickTime = 0; }

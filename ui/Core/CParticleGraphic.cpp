@@ -122,13 +122,13 @@ void CParticleGraphic::TakeRendererMaterial(engine::ParticleSystemRenderer& rend
         material = nullptr;
     }
     SetMaterial(material);
-    if (material && material->HasProperty("_MainTex")) {
+    if (material && material->HasProperty(engine::Material::kMainTexture)) {
         std::shared_ptr<engine::Texture2D> texture;
         if (engine::Texture2D* own = particleTexture.Get(); own && engine::Engine::Current()) {
             texture = std::static_pointer_cast<engine::Texture2D>(
                 engine::Engine::Instance().Service<engine::AssetStore>().Find(own));
         }
-        material->SetTexture("_MainTex", std::move(texture));
+        material->SetMainTexture(std::move(texture));
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -17,6 +15,7 @@
 #include "ui/Core/CTree.h"
 #include "ui/Core/ModuleCreateOptions.h"
 #include "ui/Core/TreeRender.h"
+#include "ui/Core/TypeNameProperty.h"
 
 namespace Qy {
 
@@ -95,8 +94,8 @@ void RegisterView(reflect::Registry& registry) {
 
 void RegisterTree(reflect::Registry& registry) {
     registry.Class<CTree, CCanvas>("CTree");
-    registry.Class<TreeRender, BaseRender>("TreeRender")
-        .Constructor<>()
+    auto tree = registry.Class<TreeRender, BaseRender>("TreeRender");
+    tree.Constructor<>()
         .Property("Level", &TreeRender::Level, &TreeRender::SetLevel)
         .Property("TreeBgPath", &TreeRender::TreeBgPath, &TreeRender::SetTreeBgPath)
         .Property("ChildData", &TreeRender::ChildData, &TreeRender::SetChildData)
@@ -106,18 +105,8 @@ void RegisterTree(reflect::Registry& registry) {
         .Property("IsShowChildTree", &TreeRender::IsShowChildTree, &TreeRender::SetIsShowChildTree)
         .Property(
             "ChildTree", [](const TreeRender& t) { return Ref<CTree>(t.ChildTree()); },
-            [](TreeRender& t, Ref<CTree> tree) { t.SetChildTree(tree.Get()); })
-        // A type crosses as its registered name.
-        .Property(
-            "ChildRenderType",
-            [](const TreeRender& t) {
-                return t.ChildRenderType ? std::optional<std::string>(t.ChildRenderType->fullName) : std::nullopt;
-            },
-            [&registry](TreeRender& t, const std::optional<std::string>& name) {
-                const reflect::TypeInfo* type = name ? registry.Find(*name) : nullptr;
-                if (name && !type) throw std::invalid_argument("no type named '" + *name + "'");
-                t.ChildRenderType = type;
-            })
+            [](TreeRender& t, Ref<CTree> childTree) { t.SetChildTree(childTree.Get()); });
+    TypeNameProperty(tree, registry, "ChildRenderType", &TreeRender::ChildRenderType)
         .Field("ChildClickStack", &TreeRender::ChildClickStack)
         .Field("HasChildStack", &TreeRender::HasChildStack)
         .Method("HasChildData", &TreeRender::HasChildData)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -36,4 +37,27 @@ struct UIDelegates {
         const F call = slot;
         call(std::forward<A>(args)...);
     }
+
+    // The slot of a control that combines its change callbacks: each Add appends, Clear drops them
+    // all. Each call runs through a copy, so a callback may clear the slot while it runs.
+    template <class F>
+    class Combined {
+    public:
+        void Add(F callback) {
+            if (callback) _calls.push_back(std::move(callback));
+        }
+        void Clear() { _calls.clear(); }
+        bool Empty() const { return _calls.empty(); }
+        template <class... A>
+        void Invoke(const A&... args) const {
+            // By index: one added meanwhile runs too, one cleared meanwhile does not.
+            for (size_t i = 0; i < _calls.size(); ++i) {
+                const F call = _calls[i];
+                call(args...);
+            }
+        }
+
+    private:
+        std::vector<F> _calls;
+    };
 };

@@ -275,7 +275,8 @@ std::vector<uint8_t> Deflate(const uint8_t* input, size_t size, int windowBits) 
 }
 
 // All the input is given at once, so an inflater that wants more has met the end of a truncated stream.
-std::vector<uint8_t> Inflate(const uint8_t* input, size_t size) {
+// More than maxBytes of output fails as soon as it is seen, so a small bomb never fills memory.
+std::vector<uint8_t> Inflate(const uint8_t* input, size_t size, size_t maxBytes = INT32_MAX) {
     z_stream zs = NewStream(input, size);
     if (inflateInit(&zs) != Z_OK) throw Qy::IOException("Could not start the inflater.");
     std::vector<uint8_t> out;
@@ -292,6 +293,10 @@ std::vector<uint8_t> Inflate(const uint8_t* input, size_t size) {
         zs.avail_out = kChunk;
         ret = inflate(&zs, Z_NO_FLUSH);
         out.resize(had + kChunk - zs.avail_out);
+        if (out.size() > maxBytes) {
+            inflateEnd(&zs);
+            throw Qy::IOException("The inflated stream is longer than " + std::to_string(maxBytes) + " bytes.");
+        }
         if (ret == Z_BUF_ERROR || (ret == Z_OK && zs.avail_in == 0 && zs.avail_out != 0)) {
             inflateEnd(&zs);
             throw Qy::EndOfStreamException("Unexpected end of the compressed stream.");
@@ -579,5 +584,9 @@ std::vector<uint8_t> ByteArray::DeCompressByte(const std::vector<uint8_t>& bytes
 void ByteArray::Compress() { ResetBuffer(Deflate(_buffer.data(), static_cast<size_t>(_bufferLen), MAX_WBITS)); }
 
 void ByteArray::Uncompress() { ResetBuffer(Inflate(_buffer.data(), static_cast<size_t>(_bufferLen))); }
+
+void ByteArray::UncompressAtMost(size_t maxBytes) {
+    ResetBuffer(Inflate(_buffer.data(), static_cast<size_t>(_bufferLen), maxBytes));
+}
 
 }  // namespace Assets::Plugins::Scripts::Comlib::Tools

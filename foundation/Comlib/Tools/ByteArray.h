@@ -144,6 +144,9 @@ public:
     // Replace the content by the (de)compressed first Length bytes; position 0.
     void Compress();
     void Uncompress();
+    // Uncompress for bytes from outside: more than maxBytes inflated throws Qy::IOException and
+    // leaves the content as it was.
+    void UncompressAtMost(size_t maxBytes);
 
     // The whole message a transport received, or the one a script sends; apart from the content area.
     std::vector<uint8_t> luaData;

@@ -38,4 +38,17 @@ local failedWith
 WebUtil.AsynHttpGet("http://127.0.0.1:9/never", function() error("no reply can come") end,
     function() failedWith = WebUtil.errorMsg end)
 assert(failedWith == "WebUtil has no routine host; request dropped", tostring(failedWith))
+-- Analytics stays silent until both of its settings are filled; properties travel as JSON object text.
+local Track = Qy.ZeStatAnalysisTrack
+Track.EnableLog(false)
+Track.Init()
+SystemConfig.StatAnalysisAppId = "app-7"
+SystemConfig.StatAnalysisServer = "https://stat.test"
+Track.Init()
+Track.SetUid("u-1")
+Track.CheckTimestamp(1767225600123)
+Track.SetProperties('{"vip":true}')
+Track.SetUserProperties("{}")
+Track.UserAdd("gold", 5)
+Track.Track("login", "{}")
 print("web and reports ok")

@@ -6,19 +6,25 @@
 
 #include <csignal>
 #include <cstdio>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/socket/WebSocket.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/TempDir.h"
 #include "engine/web/WebRequest.h"
+#include "foundation/Comlib/GLog.h"
+#include "foundation/Comlib/LoopManager.h"
+#include "foundation/Comlib/Tools/ByteArray.h"
 #include "foundation/Util/Md5Util.h"
+#include "net/Net/VeskKcp.h"
 #include "tools/vesk-devserver/DevServer.h"
 
 extern char** environ;
@@ -52,6 +58,41 @@ std::shared_ptr<WebRequest> Fetch(std::shared_ptr<WebRequest> request, int64_t f
     if (from >= 0) request->SetRange(from);
     request->SendBlocking(10);
     return request;
+}
+
+using Bytes = std::vector<uint8_t>;
+
+struct Ticker : engine::Component {
+    void Update() override { Qy::LoopManager::Loop(); }
+};
+
+// The client's reliable-UDP transport connects to the port and sends "kcp"; the echo it gets back.
+Bytes KcpEcho(int port) {
+    Qy::LoopManager::Dispose();
+    Assets::Plugins::Scripts::Comlib::GLog::InitLog();
+    Bytes echo;
+    {
+        engine::testing::Harness h;
+        engine::GameObject::Create("Main")->AddComponent<Ticker>();
+        bool got = false;
+        Qy::VeskKcp::InitFuncs(
+            [&](const Qy::VeskKcp::ByteArrayPtr& message) {
+                echo.assign(message->Buffer().begin(), message->Buffer().begin() + message->Length());
+                got = true;
+            },
+            nullptr);
+        Qy::VeskKcp::Connect("127.0.0.1", port, 7, 0x5EED);
+        EXPECT_TRUE(h.PumpUntil([] { return Qy::VeskKcp::IsConnected(); }));
+        auto message = std::make_shared<Assets::Plugins::Scripts::Comlib::Tools::ByteArray>();
+        message->ResetBuffer(Bytes{'k', 'c', 'p'});
+        Qy::VeskKcp::Send(0, message);
+        EXPECT_TRUE(h.PumpUntil([&] { return got; }));
+        Qy::VeskKcp::Close();
+        Qy::VeskKcp::InitFuncs(nullptr, nullptr);
+        Qy::LoopManager::Dispose();
+    }
+    Assets::Plugins::Scripts::Comlib::GLog::ReleaseLog();
+    return echo;
 }
 
 class DevServerTest : public testing::Test {
@@ -175,8 +216,8 @@ TEST_F(DevServerTest, RunsAsACommandUntilTerminated) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {DEVSERVER_PATH, "--root",          Root().string(), "--port", "0",
-                                     "--router",     Router().string(), "--wrong-md5",   "app.apk"};
+    std::vector<std::string> args = {DEVSERVER_PATH,    "--root",      Root().string(), "--port",     "0", "--router",
+                                     Router().string(), "--wrong-md5", "app.apk",       "--kcp-port", "0"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -191,6 +232,10 @@ TEST_F(DevServerTest, RunsAsACommandUntilTerminated) {
     ASSERT_THAT(first, HasSubstr("router  http://127.0.0.1:"));
     const std::string routerUrl =
         first.substr(first.find("http"), first.find_last_not_of("\n") - first.find("http") + 1);
+    ASSERT_TRUE(std::fgets(line, sizeof line, lines));
+    const std::string second = line;
+    ASSERT_THAT(second, HasSubstr("kcp     127.0.0.1:"));
+    const int kcpPort = std::stoi(second.substr(second.rfind(':') + 1));
 
     auto get = Fetch(WebRequest::Get(routerUrl));
     ASSERT_EQ(get->Result(), WebResult::Success) << get->Error();
@@ -199,12 +244,21 @@ TEST_F(DevServerTest, RunsAsACommandUntilTerminated) {
     auto apk = Fetch(WebRequest::Get(reply["newPacket"].get<std::string>()));
     EXPECT_EQ(apk->Data().size(), 7u);
     EXPECT_NE(Md5(apk->Text()), Md5("package"));
+    EXPECT_EQ(KcpEcho(kcpPort), Bytes({'k', 'c', 'p'}));
 
     kill(pid, SIGTERM);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     std::fclose(lines);
+}
+
+TEST_F(DevServerTest, KcpGameServerEchoesOverUdpAndIsOffUnlessAsked) {
+    EXPECT_EQ(server->Kcp(), nullptr);
+    server = std::make_unique<DevServer>(DevServerOptions{.root = Root().string(), .kcpPort = 0});
+    ASSERT_NE(server->Kcp(), nullptr);
+    EXPECT_EQ(KcpEcho(server->Kcp()->Port()), Bytes({'k', 'c', 'p'}));
+    EXPECT_EQ(server->Kcp()->EstablishedCount(), 1u);
 }
 
 TEST_F(DevServerTest, GameServerEchoesBinaryMessagesAndIsOffUnlessAsked) {

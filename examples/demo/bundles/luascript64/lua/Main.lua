@@ -3,6 +3,7 @@
 require "Dispatcher"
 require "DebugMgr"
 require "NetConnection"
+require "DemoList"
 
 Main = {}
 
@@ -24,6 +25,7 @@ function Main.main()
         coroutine.yield(0.5)
         C_FirstLoading:Hide()
         say("loading screen hidden at frame " .. engine.Time.frameCount)
+        DemoList.run()
         NetConnection.connect(GAME_HOST, GAME_PORT)
         local waited = 0
         while not NetConnection.finished and waited < 5 do
