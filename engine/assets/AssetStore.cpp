@@ -55,6 +55,11 @@ std::vector<std::shared_ptr<Asset>> AssetStore::All() const {
     return all;
 }
 
+std::shared_ptr<Asset> AssetStore::Find(const Asset* asset) const {
+    const auto found = _assets.find(asset);
+    return found == _assets.end() ? nullptr : found->second;
+}
+
 int32_t AssetStore::AddCollectHook(std::function<void()> hook) {
     const int32_t id = _nextHookId++;
     _collectHooks.push_back({id, std::move(hook)});

@@ -28,6 +28,9 @@ public:
     void Track(const std::shared_ptr<Asset>& asset);
     size_t Count() const { return _assets.size(); }
     std::vector<std::shared_ptr<Asset>> All() const;
+    // The store's reference to a live asset it tracks, for code that was handed a bare pointer
+    // (a Ref, a script's argument) and needs an owning one; null for any other.
+    std::shared_ptr<Asset> Find(const Asset* asset) const;
 
     // Called, in order, each time unused assets are unloaded and before they are looked for: the
     // script runtime collects its garbage here so that what scripts dropped counts as unused.

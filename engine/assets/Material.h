@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Asset.h"
@@ -35,6 +36,8 @@ public:
 
     AssetKind Kind() const override { return kKind; }
     const std::string& ShaderName() const { return _shaderName; }
+    // Switches the material to another shader; its values stay, read by the new shader's names.
+    void SetShaderName(std::string shaderName) { _shaderName = std::move(shaderName); }
     // The live shader of that name, or null.
     std::shared_ptr<Shader> GetShader() const;
 

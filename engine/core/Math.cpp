@@ -399,6 +399,17 @@ Color Color::Lerp(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+namespace {
+
+float ToGamma(float c) { return c <= 0.0031308f ? 12.92f * c : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f; }
+float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+
+}  // namespace
+
+Color Color::gamma() const { return {ToGamma(r), ToGamma(g), ToGamma(b), a}; }
+
+Color Color::linear() const { return {ToLinear(r), ToLinear(g), ToLinear(b), a}; }
+
 // ---- Bounds
 
 void Bounds::SetMinMax(const Vector3& min, const Vector3& max) {

@@ -358,6 +358,12 @@ struct Color {
     // t is clamped to 0..1.
     static Color Lerp(const Color& a, const Color& b, float t);
 
+    // The sRGB transfer function on red, green and blue; alpha is untouched. gamma() encodes a
+    // linear colour (c <= 0.0031308: 12.92c, else 1.055c^(1/2.4) - 0.055), linear() decodes one
+    // (c <= 0.04045: c / 12.92, else ((c + 0.055) / 1.055)^2.4).
+    Color gamma() const;
+    Color linear() const;
+
     friend constexpr Color operator+(const Color& p, const Color& q) {
         return {p.r + q.r, p.g + q.g, p.b + q.b, p.a + q.a};
     }

@@ -11,6 +11,7 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Gradient.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputTypes.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -102,6 +103,7 @@ void RegisterEngineCoreTypes(Registry& registry) {
         .StaticProperty("deltaTime", &Time::DeltaTime)
         .StaticProperty("unscaledTime", &Time::UnscaledTime)
         .StaticProperty("realtimeSinceStartup", &Time::RealtimeSinceStartup);
+    RegisterGradientTypes(registry);
     RegisterAssetTypes(registry);
     RegisterRenderTypes(registry);
     RegisterAudioTypes(registry);

@@ -23,6 +23,11 @@ struct MinMaxCurve {
     static MinMaxCurve Constant(float value) { return {Mode::Constant, value, 1}; }
     static MinMaxCurve Curve(float multiplier) { return {Mode::Curve, 0, multiplier}; }
     static MinMaxCurve TwoConstants(float min, float max) { return {Mode::TwoConstants, 0, 1, min, max}; }
+
+    // What a module's "...Multiplier" setting reads and writes: the constant in constant mode,
+    // the curve's multiplier otherwise.
+    float Multiplier() const { return mode == Mode::Constant ? constant : curveMultiplier; }
+    void SetMultiplier(float value) { (mode == Mode::Constant ? constant : curveMultiplier) = value; }
 };
 
 enum class ParticleSystemSimulationSpace : int32_t { Local = 0, World = 1, Custom = 2 };
@@ -63,8 +68,7 @@ public:
     struct RotationOverLifetimeModule {
         bool enabled = false;
         MinMaxCurve z;
-        // As engines define it: the constant in constant mode, the curve's multiplier otherwise.
-        float zMultiplier() const { return z.mode == MinMaxCurve::Mode::Constant ? z.constant : z.curveMultiplier; }
+        float zMultiplier() const { return z.Multiplier(); }
     };
     // The texture is a grid of frames, played over each particle's life `cycleCount` times.
     struct TextureSheetAnimationModule {

@@ -202,6 +202,24 @@ struct UITypes {
             .Serialized()
             .Method("MaskEnabled", &Mask::MaskEnabled);
 
+        // A mesh as mesh effects see it, so scripts can hand one to an effect and read it back.
+        r.Class<UIVertex>("engine.UIVertex")
+            .Field("position", &UIVertex::position)
+            .Property(
+                "color",
+                [](const UIVertex& v) {
+                    return Color(v.color.r / 255.0f, v.color.g / 255.0f, v.color.b / 255.0f, v.color.a / 255.0f);
+                },
+                [](UIVertex& v, const Color& c) { v.color = ToColor32(c); })
+            .Field("uv0", &UIVertex::uv0);
+        r.Class<VertexHelper>("engine.VertexHelper")
+            .Property("currentVertCount", &VertexHelper::currentVertCount)
+            .Property("currentIndexCount", &VertexHelper::currentIndexCount)
+            .Method("Clear", &VertexHelper::Clear)
+            .Method("AddVert", [](VertexHelper& vh, const UIVertex& v) { vh.AddVert(v); })
+            .Method("AddTriangle", &VertexHelper::AddTriangle)
+            .Method("PopulateUIVertex", &VertexHelper::PopulateUIVertex)
+            .Method("SetUIVertex", &VertexHelper::SetUIVertex);
         r.Class<BaseMeshEffect, UIBehaviour>("engine.BaseMeshEffect").Abstract();
         r.Class<Shadow, BaseMeshEffect>("engine.Shadow")
             .Property("effectColor", &Shadow::EffectColor, &Shadow::SetEffectColor)

@@ -27,6 +27,7 @@
 #include "ui/Core/GridCarouselScriptTypes.h"
 #include "ui/Core/ListScriptTypes.h"
 #include "ui/Core/LoopListScriptTypes.h"
+#include "ui/Core/MeshEffectScriptTypes.h"
 #include "ui/Core/RenderScriptTypes.h"
 #include "ui/Core/SpriteScriptTypes.h"
 #include "ui/Core/TabScriptTypes.h"
@@ -64,10 +65,7 @@ VeskUIAgent::LoadFun ToLoadFun(ScriptLoadFun function) {
 // Scripts hand shaders back as bare objects; the engine's asset store holds the owning reference.
 std::shared_ptr<engine::Shader> OwnedShader(engine::Shader* shader) {
     if (!shader || !engine::Engine::Current()) return nullptr;
-    for (std::shared_ptr<engine::Asset>& owned : engine::Engine::Instance().Service<engine::AssetStore>().All()) {
-        if (owned.get() == shader) return std::static_pointer_cast<engine::Shader>(owned);
-    }
-    return nullptr;
+    return std::static_pointer_cast<engine::Shader>(engine::Engine::Instance().Service<engine::AssetStore>().Find(shader));
 }
 
 void RegisterAgent(reflect::Registry& registry) {
@@ -230,6 +228,7 @@ void RegisterUiScriptTypes(reflect::Registry& registry) {
     RegisterListScriptTypes(registry);
     RegisterGridCarouselScriptTypes(registry);
     RegisterLoopListScriptTypes(registry);
+    RegisterMeshEffectScriptTypes(registry);
 }
 
 }  // namespace Qy
