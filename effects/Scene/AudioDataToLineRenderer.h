@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "effects/Scene/SpectrumReads.h"
+#include "effects/Scene/AudioBandReads.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "effects/Scene/SpectrumReads.h"
+#include "effects/Scene/AudioBandReads.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"

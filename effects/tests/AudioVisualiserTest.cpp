@@ -9,7 +9,7 @@
 
 #include "effects/Scene/AudioDataToLineRenderer.h"
 #include "effects/Scene/AudioDataToTexture.h"
-#include "effects/Scene/SpectrumReads.h"
+#include "effects/Scene/AudioBandReads.h"
 #include "engine/assets/Shader.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/GameObject.h"

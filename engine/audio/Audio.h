@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/Spectrum.h"
+#include "engine/audio/FrequencyAnalyser.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 

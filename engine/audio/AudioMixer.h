@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/audio/Spectrum.h"
+#include "engine/audio/FrequencyAnalyser.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include "publisher_sdk/TQSDK/SDK/PlatformRecords.h"
 #include "publisher_sdk/TQSDK/SDK/PluginRecords.h"
 #include "publisher_sdk/TQSDK/SDK/ShareRecords.h"
-#include "publisher_sdk/TQSDK/SDK/SpecialApiPelkvu.h"
+#include "publisher_sdk/TQSDK/SDK/ApiPelkvu.h"
 #include "publisher_sdk/TQSDK_Core/TQCode.h"
 #include "publisher_sdk/TQSDK_Core/TQJsonUtil.h"
 #include "publisher_sdk/tests/SdkWorld.h"

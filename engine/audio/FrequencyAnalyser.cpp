@@ -1,4 +1,4 @@
-#include "engine/audio/Spectrum.h"
+#include "engine/audio/FrequencyAnalyser.h"
 
 #include <bit>
 #include <cmath>

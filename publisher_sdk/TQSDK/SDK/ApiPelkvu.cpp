@@ -1,4 +1,4 @@
-#include "publisher_sdk/TQSDK/SDK/SpecialApiPelkvu.h"
+#include "publisher_sdk/TQSDK/SDK/ApiPelkvu.h"
 
 namespace TQSDK::Platform {
 

@@ -1,4 +1,4 @@
-#include "effects/Scene/SpectrumReads.h"
+#include "effects/Scene/AudioBandReads.h"
 
 #include <algorithm>
 #include <cmath>
