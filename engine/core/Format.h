@@ -12,4 +12,10 @@ namespace engine {
 std::string FormatFloat(float value);
 std::string FormatDouble(double value);
 
+// Fixed-decimal text as the original runtime's "{0:0.0}"-style patterns write it: the value is
+// first cut to 15 significant digits, then rounded half away from zero at `decimals` places
+// ("1.25" -> "1.3" where printf gives "1.2"). At least one integer digit; a result that rounds to
+// zero carries no minus sign. NaN and infinities read as FormatDouble writes them.
+std::string FormatFixed(double value, int decimals);
+
 }  // namespace engine

@@ -81,5 +81,36 @@ TEST(FormatDouble, WritesTheShortestRoundTripText) {
     }
 }
 
+TEST(FormatFixed, RoundsHalvesAwayFromZeroAfterFifteenDigits) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1.25, 1, "1.3"},  // printf's "%.1f" gives "1.2"
+        {-1.25, 1, "-1.3"},
+        {1.15, 1, "1.2"},  // 1.149999... reads 1.15000000000000 at 15 digits
+        {0.05, 1, "0.1"},
+        {9.96, 1, "10.0"},
+        {999.95, 1, "1000.0"},
+        {0.0, 1, "0.0"},
+        {-0.04, 1, "0.0"},  // no "-0.0"
+        {0.5, 0, "1"},
+        {-2.5, 0, "-3"},
+        {3.14159, 2, "3.14"},
+        {12.0, 3, "12.000"},
+        {0.00012, 4, "0.0001"},
+        {0.00015, 4, "0.0002"},
+        {123456789.25, 1, "123456789.3"},
+        {1e20, 1, "100000000000000000000.0"},
+        {std::numeric_limits<double>::quiet_NaN(), 1, "NaN"},
+        {-std::numeric_limits<double>::infinity(), 1, "-Infinity"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << c.value << " at " << c.decimals;
+    }
+}
+
 }  // namespace
 }  // namespace engine
