@@ -1,5 +1,6 @@
 // The default Java side: the maker's SDK classes the client calls, answering neutrally ("", 0,
-// false, null), java.util.HashMap, and the engine's player with the game's window. Signatures are
+// false, null), java.util.HashMap, the engine's player with the game's window, and the publisher
+// SDK's bridge. Signatures are
 // declared so that a call with the wrong argument types fails the way the method lookup fails on a phone.
 #include <algorithm>
 #include <string>
@@ -165,6 +166,15 @@ void DefinePlayer(JavaTable& table) {
     ClassOf(table, kEnginePlayerClass).fields["currentActivity"] = activity;
 }
 
+// The publisher SDK's bridge: every call is accepted and nothing is answered.
+void DefinePublisherSdk(JavaTable& table) {
+    JavaClassDef& sdk = ClassOf(table, kTQSDKEngineClass);
+    const std::string s = kString;
+    AddJavaMethod(sdk.statics["invoke"], Sig(s + s, s), Returns({}));
+    AddJavaMethod(sdk.statics["isSupport"], Sig(s, "Z"), Returns(false));
+    AddJavaMethod(sdk.statics["setCallbackDefault"], Sig(s + s, "Z"), Returns(true));
+}
+
 }  // namespace
 
 void DefineDefaultJavaClasses(JavaTable& table) {
@@ -173,6 +183,7 @@ void DefineDefaultJavaClasses(JavaTable& table) {
     DefineClientUtil(table);
     DefineActivity(table);
     DefinePlayer(table);
+    DefinePublisherSdk(table);
 }
 
 }  // namespace engine::detail

@@ -3,9 +3,9 @@
 // methods, constructors and static fields, and a log of every call that crosses the bridge.
 //
 // The registry is process-wide, as the Java VM is: the client's static bridges keep Java handles
-// for the process, across engines. It starts with the default set-up (the maker's SDK classes with
-// neutral answers and java.util.HashMap); Reset() brings that back and empties the log, and tests
-// call it in SetUp. Definitions and the log are locked, so native threads may call in; a method
+// for the process, across engines. It starts with the default set-up (the maker's and the
+// publisher's SDK classes with neutral answers, and java.util.HashMap); Reset() brings that back
+// and empties the log, and tests call it in SetUp. Definitions and the log are locked, so native threads may call in; a method
 // runs outside the lock and may call the bridge itself. A method answers later the way a phone
 // does, with engine::SendMessage(objectName, method, text), delivered at the next frame.
 
@@ -126,5 +126,8 @@ inline constexpr const char* kAndroidActivityClass = "com.zenz.sdk.AndroidActivi
 // (android.view.Window) has a decor view, root insets without a display cutout, and layout
 // attributes with the field "layoutInDisplayCutoutMode".
 inline constexpr const char* kEnginePlayerClass = "com.vesk.player.VeskPlayer";
+// The publisher SDK's bridge class: static invoke(api, json) answers null, isSupport(api) false,
+// setCallbackDefault(method, object) true; real answers come later as engine messages to that object.
+inline constexpr const char* kTQSDKEngineClass = "com.vesk.tqsdk.engine.TQSDKEngine";
 
 }  // namespace engine

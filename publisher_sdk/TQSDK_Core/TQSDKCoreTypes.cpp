@@ -2,7 +2,9 @@
 
 #include "engine/reflect/Registry.h"
 #include "publisher_sdk/TQSDK_Core/JsonKeyAttribute.h"
+#include "publisher_sdk/TQSDK_Core/TQClient.h"
 #include "publisher_sdk/TQSDK_Core/TQEntity.h"
+#include "publisher_sdk/TQSDK_Core/TQInvoker.h"
 #include "publisher_sdk/TQSDK_Core/TQParam.h"
 #include "publisher_sdk/TQSDK_Core/TQResult.h"
 
@@ -27,6 +29,10 @@ void RegisterTQSDKCoreTypes(engine::reflect::Registry& registry) {
         .Field("code", &TQResult::code)
         .Field("msg", &TQResult::msg)
         .Field("data", &TQResult::data);
+
+    // The call model: a client's run-time type is looked up for its "setInvoker".
+    registry.Class<TQClient>("TQSDK.TQClient").ScriptVisible(false);
+    registry.Class<TQInvoker>("TQSDK.TQInvoker").ScriptVisible(false);
 }
 
 }  // namespace TQSDK

@@ -3,11 +3,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "publisher_sdk/TQSDK_Core/TQBack.h"
 
 namespace TQSDK::Platform {
 
-// The extras of the channel whose raw publisher id is "274": its api names, parameter keys and
-// codes. The spellings are the native side's and stay as they are.
+// The extras of the channel whose raw publisher id is "274": its api names, parameter keys, codes
+// and the calls of its assistant and account functions. The spellings are the native side's and
+// stay as they are. Each call's answer code reaches the callback (which may be null) as the
+// channel's own code (SpecialApiUtil::GetRawSpecialCode).
 class SpecialApiPelkvu {
 public:
     static constexpr std::string_view Qolt_ASSI_API_VERSION = "3.7.6.0";
@@ -68,6 +73,21 @@ public:
         // The function's display name; "新东西?" for an id not listed.
         static std::string getNameById(int32_t id);
     };
+
+    static bool IsPelkvu();
+
+    // Opens one assistant function (an AssiFunc id).
+    static void ShowAssiFunc(int32_t assiFunc, TQBack callback);
+    static void ShowOCS(TQBack callback) { ShowAssiFunc(AssiFunc::SHOW_OCS, std::move(callback)); }
+    static void ShowWebUser(TQBack callback) { ShowAssiFunc(AssiFunc::WEB_USER, std::move(callback)); }
+    static void ShowWebBBS(TQBack callback) { ShowAssiFunc(AssiFunc::WEB_BBS, std::move(callback)); }
+    static void ShowWebHome(TQBack callback) { ShowAssiFunc(AssiFunc::WEB_HOME, std::move(callback)); }
+    static void ShowWebGift(TQBack callback) { ShowAssiFunc(AssiFunc::WEB_GIFT, std::move(callback)); }
+    static void ShowSociety(TQBack callback) { ShowAssiFunc(AssiFunc::SHOW_SOCIETY, std::move(callback)); }
+
+    static void ShowAccountSetting(TQBack callback);
+    static void GetBindInfo(TQBack callback);
+    static void IsSupportPay(TQBack callback);
 };
 
 }  // namespace TQSDK::Platform
