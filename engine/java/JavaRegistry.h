@@ -5,9 +5,10 @@
 // The registry is process-wide, as the Java VM is: the client's static bridges keep Java handles
 // for the process, across engines. It starts with the default set-up (the maker's and the
 // publisher's SDK classes with neutral answers, and java.util.HashMap); Reset() brings that back
-// and empties the log, and tests call it in SetUp. Definitions and the log are locked, so native threads may call in; a method
-// runs outside the lock and may call the bridge itself. A method answers later the way a phone
-// does, with engine::SendMessage(objectName, method, text), delivered at the next frame.
+// and empties the log, and tests call it in SetUp. Definitions and the log are locked, so native
+// threads may call in; a method runs outside the lock and may call the bridge itself. A method
+// answers later the way a phone does, with engine::SendMessage(objectName, method, text),
+// delivered at the next frame.
 
 #include <any>
 #include <cstdint>
