@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -169,11 +169,16 @@ TEST_F(CallModel, AnAnswerCarriesItsCodeMessageAndDataToTheCallbackAndTheObserve
 TEST_F(CallModel, CallbackIdsAreLocalTicksAndASevenDigitDraw) {
     // The harness's clock stands still between frames: 2026-01-01 08:00 local (UTC+8).
     const std::string ticks = "639028512000000000";
-    const std::regex form(R"(^\d{18}_1\d{6}$)");
+    // ^\d{18}_1\d{6}$
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto wellFormed = [&](const std::string& id) {
+        return id.size() == 26 && id[18] == '_' && id[19] == '1' && std::all_of(id.begin(), id.begin() + 18, digit) &&
+               std::all_of(id.begin() + 20, id.end(), digit);
+    };
     std::set<std::string> draws;
     for (int i = 0; i < 200; ++i) {
         const std::string id = Invoker().CreateCallbackId();
-        EXPECT_TRUE(std::regex_match(id, form)) << id;
+        EXPECT_TRUE(wellFormed(id)) << id;
         EXPECT_EQ(id.substr(0, 19), ticks + "_");
         draws.insert(id);
     }
