@@ -373,6 +373,27 @@ TEST_F(TweenTree, InitialisingOneScaleAxisKeepsTheOthersAndOneMoveAxisZeroesZ) {
     }
 }
 
+TEST_F(TweenTree, ARotationTakesTheShortWayRoundUnlessRelative) {
+    struct Case {
+        bool relative;
+        float end;
+        float halfway;
+    };
+    // A z of -90 reads back as 270.
+    for (const Case& c : {Case{false, 0, 315}, Case{true, 90, 315}}) {
+        SCOPED_TRACE(c.relative);
+        auto* b = Child("Dial", GameObject::Create("Holder"));
+        b->GetTransform()->SetLocalEulerAngles(Vector3(0, 0, -90));
+        TweenNode turn = Node("turn", TweenFunc::DoRotate, 1);
+        turn.Args.Vec3 = Vector3(0, 0, c.end);
+        turn.IsRelative = c.relative;
+        b->TweenNodes.push_back(turn);
+        b->PlayTween(1);
+        world.harness.Step(0.5f);
+        EXPECT_NEAR(b->GetTransform()->LocalEulerAngles().z, c.halfway, 1e-3);
+    }
+}
+
 TEST_F(TweenTree, AMissingNameOrTypeTableLogsItsErrorAndBuildsNothing) {
     StartScripts();
     BuildTree();
@@ -446,18 +467,32 @@ TEST_F(TweenTree, TwoBehavioursWithOneKeyExportTheLastAndWarnNamingBoth) {
 }
 
 TEST_F(TweenTree, ExportAndImportFailuresAreThrownNamingTheirCauseAndWriteNothing) {
+    const std::string entry =
+        "ConfigMgr.configs.CfgTween = { PanelTween = { tweenIn = { Icon = { "
+        "{ nodeName = 'bent', tweenFunc = 1, useCurveEase = true, curveFrames = {0, 0, 0, 0} } "
+        "} } } } ";
     struct Case {
         const char* what;
+        void (TweenGenerate::*call)();
         bool scripts;
-        const char* setup;
+        std::string setup;
         bool folder;
         const char* error;
     };
+    const auto exportTree = &TweenGenerate::GenerateForLua;
+    const auto importTree = &TweenGenerate::LoadFromLua;
     for (const Case& c : {
-             Case{"no runtime", false, "", true, "no Lua runtime runs to call ConfigMgr.getConfig"},
-             Case{"no function", true, "table.tostring2 = nil", true, "the scripts define no table.tostring2"},
-             Case{"script error", true, "ConfigMgr.broken = true", true, "config store broke"},
-             Case{"no folder", true, "", false, "cannot write"},
+             Case{"export, no runtime", exportTree, false, "", true, "no Lua runtime runs to call ConfigMgr.getConfig"},
+             Case{"export, no function", exportTree, true, "table.tostring2 = nil", true,
+                  "the scripts define no table.tostring2"},
+             Case{"export, script error", exportTree, true, "ConfigMgr.broken = true", true, "config store broke"},
+             Case{"export, no folder", exportTree, true, "", false, "cannot write"},
+             Case{"import, no runtime", importTree, false, "", true, "no Lua runtime runs to call ConfigMgr.getConfig"},
+             Case{"import, no count", importTree, true, entry + "table.getn = nil", true,
+                  "the scripts define no table.getn"},
+             Case{"import, curve error", importTree, true,
+                  entry + "function TweenUtil.makeAnimationCurve() error('no curve today') end", true,
+                  "no curve today"},
          }) {
         SCOPED_TRACE(c.what);
         if (c.scripts) {
@@ -467,7 +502,7 @@ TEST_F(TweenTree, ExportAndImportFailuresAreThrownNamingTheirCauseAndWriteNothin
         if (!c.folder) std::filesystem::remove_all(ConfigFolder());
         BuildTree();
         try {
-            root->GenerateForLua();
+            (root->*c.call)();
             ADD_FAILURE() << "nothing thrown";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
