@@ -144,6 +144,8 @@ protected:
 
         icon = Child("Icon", panel);
         title = Child("Title", panel);
+        iconObject = icon->GetGameObject();
+        titleObject = title->GetGameObject();
         title->GetGameObject()->SetActive(false);
         title->IsCallPlay = true;
         TweenNode grow = Node("grow", TweenFunc::DoScale, 0.25f);
@@ -156,6 +158,11 @@ protected:
         slide.CompleteBehaviours.emplace_back(title);
         icon->TweenNodes.push_back(slide);
         return root;
+    }
+    // After an import: the behaviours that replaced the old ones.
+    void Rebuilt() {
+        icon = iconObject->GetComponent<TweenBehaviour>();
+        title = titleObject->GetComponent<TweenBehaviour>();
     }
     static TweenBehaviour* Child(const std::string& name, GameObject* parent) {
         GameObject* go = GameObject::Create(name);
@@ -174,6 +181,8 @@ protected:
     TweenGenerate* root = nullptr;
     TweenBehaviour* icon = nullptr;
     TweenBehaviour* title = nullptr;
+    GameObject* iconObject = nullptr;
+    GameObject* titleObject = nullptr;
 };
 
 // What one play of the tree shows: the icon's x at each step and the title's scale once done.
@@ -228,9 +237,8 @@ TEST_F(TweenTree, PlaysStopsExportsAtItsScaleAndImportsToPlayAtTheSameSpeed) {
     const int32_t oldIcon = icon->GetInstanceID();
     root->LoadFromLua();
     EXPECT_EQ(root->timeScale, 1);
-    icon = icon->GetGameObject()->GetComponent<TweenBehaviour>();
-    title = title->GetGameObject()->GetComponent<TweenBehaviour>();
-    ASSERT_EQ(icon->GetGameObject()->GetComponents<TweenBehaviour>().size(), 1u) << "the old behaviour is gone now";
+    Rebuilt();
+    ASSERT_EQ(iconObject->GetComponents<TweenBehaviour>().size(), 1u) << "the old behaviour is gone now";
     EXPECT_NE(icon->GetInstanceID(), oldIcon);
     ASSERT_EQ(icon->TweenNodes.size(), 1u);
     const TweenNode& slide = icon->TweenNodes[0];
@@ -317,8 +325,7 @@ TEST_F(TweenTree, ImportSkipsFollowOnNamesThatMatchNothingAndHoles) {
                       useCurveEase = false, args = {2, 2, 2}, initArgs = {1, 1, 1} } } } } }
     )"));
     root->LoadFromLua();
-    icon = icon->GetGameObject()->GetComponent<TweenBehaviour>();
-    title = title->GetGameObject()->GetComponent<TweenBehaviour>();
+    Rebuilt();
     ASSERT_EQ(icon->TweenNodes.size(), 1u);
     ASSERT_EQ(icon->TweenNodes[0].CompleteBehaviours.size(), 1u) << "Icon waits for no completion";
     EXPECT_EQ(icon->TweenNodes[0].CompleteBehaviours[0].Get(), title);
@@ -410,7 +417,7 @@ TEST_F(TweenTree, AMissingNameOrTypeTableLogsItsErrorAndBuildsNothing) {
         root->LoadFromLua();
         EXPECT_EQ(root->timeScale, 1);
         EXPECT_TRUE(world.harness.Console().Contains(LogType::Error, c.error));
-        EXPECT_EQ(icon->GetGameObject()->GetComponent<TweenBehaviour>(), icon) << "nothing rebuilt";
+        EXPECT_EQ(iconObject->GetComponent<TweenBehaviour>(), icon) << "nothing rebuilt";
         EXPECT_EQ(icon->TweenNodes.size(), 1u);
     }
 }
@@ -437,7 +444,7 @@ TEST_F(TweenTree, ACurveEaseRoundTripsAsFourNumbersPerKey) {
     EXPECT_EQ(LuaValue<std::string>("table.concat(" + frames + ", ',')"), "0,0,0,3,1,1,0.5,0");
 
     root->LoadFromLua();
-    icon = icon->GetGameObject()->GetComponent<TweenBehaviour>();
+    Rebuilt();
     ASSERT_TRUE(icon->TweenNodes[0].UseCurveEase);
     const auto& keys = icon->TweenNodes[0].EaseCurve.Keys();
     ASSERT_EQ(keys.size(), 2u);
@@ -473,14 +480,13 @@ TEST_F(TweenTree, ExportAndImportFailuresAreThrownNamingTheirCauseAndWriteNothin
         "} } } } ";
     struct Case {
         const char* what;
-        void (TweenGenerate::*call)();
+        bool import;
         bool scripts;
         std::string setup;
         bool folder;
         const char* error;
     };
-    const auto exportTree = &TweenGenerate::GenerateForLua;
-    const auto importTree = &TweenGenerate::LoadFromLua;
+    constexpr bool exportTree = false, importTree = true;
     for (const Case& c : {
              Case{"export, no runtime", exportTree, false, "", true, "no Lua runtime runs to call ConfigMgr.getConfig"},
              Case{"export, no function", exportTree, true, "table.tostring2 = nil", true,
@@ -502,7 +508,11 @@ TEST_F(TweenTree, ExportAndImportFailuresAreThrownNamingTheirCauseAndWriteNothin
         if (!c.folder) std::filesystem::remove_all(ConfigFolder());
         BuildTree();
         try {
-            (root->*c.call)();
+            if (c.import) {
+                root->LoadFromLua();
+            } else {
+                root->GenerateForLua();
+            }
             ADD_FAILURE() << "nothing thrown";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
