@@ -7,6 +7,9 @@
 #include "effects/Scene/PlanarReflection.h"
 #include "effects/Scene/SceneComponents.h"
 #include "effects/Scene/ShadowProjector.h"
+#include "effects/Scene/TweenArguments.h"
+#include "effects/Scene/TweenBehaviour.h"
+#include "effects/Scene/TweenGenerate.h"
 #include "engine/reflect/Registry.h"
 
 namespace Qy {
@@ -198,6 +201,99 @@ void RegisterSmallComponents(Registry& r) {
         .Field("endIndex", &ImageAnimation::endIndex);
 }
 
+// The authored tween trees, for templates and Instantiate; the labels are the inspector's.
+void RegisterTweenTrees(Registry& r) {
+    r.Class<EnumLabelAttribute>("EnumLabelAttribute")
+        .ScriptVisible(false)
+        .Field("Label", &EnumLabelAttribute::Label)
+        .Field("Order", &EnumLabelAttribute::Order);
+    using F = TweenFunc;
+    using Label = EnumLabelAttribute;
+    r.Enum<TweenFunc>("TweenFunc")
+        .ScriptVisible(false)
+        .Value("DoScale", F::DoScale)
+        .Mark<Label>("Scale", 0)
+        .Value("DoMove", F::DoMove)
+        .Mark<Label>("Move", 1)
+        .Value("DoFade", F::DoFade)
+        .Mark<Label>("Fade", 2)
+        .Value("DoRotate", F::DoRotate)
+        .Mark<Label>("Rotate", 3)
+        .Value("DoAnchorPos", F::DoAnchorPos)
+        .Mark<Label>("Anchored position", 4)
+        .Value("DoWidth", F::DoWidth)
+        .Mark<Label>("Width", 5)
+        .Value("DoHeight", F::DoHeight)
+        .Mark<Label>("Height", 6)
+        .Value("DoScaleX", F::DoScaleX)
+        .Mark<Label>("Scale x", 7)
+        .Value("DoScaleY", F::DoScaleY)
+        .Mark<Label>("Scale y", 8)
+        .Value("DoMoveX", F::DoMoveX)
+        .Mark<Label>("Move x", 9)
+        .Value("DoMoveY", F::DoMoveY)
+        .Mark<Label>("Move y", 10)
+        .Value("DoAnchorPosX", F::DoAnchorPosX)
+        .Mark<Label>("Anchored x", 11)
+        .Value("DoAnchorPosY", F::DoAnchorPosY)
+        .Mark<Label>("Anchored y", 12)
+        .Value("DoColor", F::DoColor)
+        .Mark<Label>("Colour", 13)
+        .Value("DoSkeletonEffect", F::DoSkeletonEffect)
+        .Mark<Label>("Skeleton effect", 14)
+        .Value("DoEffect", F::DoEffect)
+        .Mark<Label>("Effect", 15)
+        .Value("DoAudioEffect", F::DoAudioEffect)
+        .Mark<Label>("Audio effect", 16)
+        .Value("DoSkeletonAnimation", F::DoSkeletonAnimation)
+        .Mark<Label>("Skeleton animation", 17)
+        .Value("DoSkeletonTimeScale", F::DoSkeletonTimeScale)
+        .Mark<Label>("Skeleton time scale", 18)
+        .Value("DoWorldMove", F::DoWorldMove)
+        .Mark<Label>("World move", 19);
+    r.Enum<TweenType>("TweenType")
+        .ScriptVisible(false)
+        .Value("TweenIn", TweenType::TweenIn)
+        .Mark<Label>("Tween in", 0)
+        .Value("TweenOut", TweenType::TweenOut)
+        .Mark<Label>("Tween out", 1)
+        .Value("TweenDefault", TweenType::TweenDefault)
+        .Mark<Label>("Default", 2);
+    r.Class<TweenArguments>("TweenArguments")
+        .ScriptVisible(false)
+        .Field("Vec3", &TweenArguments::Vec3)
+        .Field("Fval", &TweenArguments::Fval)
+        .Field("Color", &TweenArguments::Color)
+        .Field("Str", &TweenArguments::Str);
+    r.Class<TweenNode>("TweenNode")
+        .ScriptVisible(false)
+        .Field("NodeName", &TweenNode::NodeName)
+        .Field("LoopTimes", &TweenNode::LoopTimes)
+        .Field("LoopType", &TweenNode::LoopType)
+        .Field("EaseType", &TweenNode::EaseType)
+        .Field("UseCurveEase", &TweenNode::UseCurveEase)
+        .Field("EaseCurve", &TweenNode::EaseCurve)
+        .Field("TweenFunc", &TweenNode::TweenFunc)
+        .Field("Args", &TweenNode::Args)
+        .Field("IsInitArgs", &TweenNode::IsInitArgs)
+        .Field("IsRelative", &TweenNode::IsRelative)
+        .Field("InitArgs", &TweenNode::InitArgs)
+        .Field("Time", &TweenNode::Time)
+        .Field("Delay", &TweenNode::Delay)
+        .Field("CompleteBehaviours", &TweenNode::CompleteBehaviours);
+    r.Class<TweenBehaviour, Component>("TweenBehaviour")
+        .ScriptVisible(false)
+        .Field("IsCallPlay", &TweenBehaviour::IsCallPlay)
+        .Field("TweenNodes", &TweenBehaviour::TweenNodes)
+        .Field("_timeScale", &TweenBehaviour::_timeScale);
+    r.Class<TweenGenerate, Component>("TweenGenerate")
+        .ScriptVisible(false)
+        .Field("TweenType", &TweenGenerate::TweenType)
+        .Field("timeScale", &TweenGenerate::timeScale)
+        .Field("generateName", &TweenGenerate::generateName);
+    r.Class<CurveTemplate, Component>("CurveTemplate").ScriptVisible(false).Field("curves", &CurveTemplate::curves);
+}
+
 }  // namespace
 
 void RegisterSceneScriptTypes(Registry& registry) {
@@ -206,6 +302,7 @@ void RegisterSceneScriptTypes(Registry& registry) {
     RegisterRenderToTexture(registry);
     RegisterVisualisers(registry);
     RegisterSmallComponents(registry);
+    RegisterTweenTrees(registry);
 }
 
 }  // namespace Qy

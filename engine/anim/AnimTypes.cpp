@@ -50,6 +50,10 @@ void RegisterAnimTypes(reflect::Registry& r) {
         .Value("InBounce", Ease::InBounce)
         .Value("OutBounce", Ease::OutBounce)
         .Value("InOutBounce", Ease::InOutBounce);
+    r.Enum<LoopType>("engine.LoopType")
+        .Value("Restart", LoopType::Restart)
+        .Value("Yoyo", LoopType::Yoyo)
+        .Value("Incremental", LoopType::Incremental);
     r.Class<Keyframe>("engine.Keyframe")
         .Constructor<>()
         .Constructor<float, float>()

@@ -63,6 +63,19 @@ struct Tweens {
     static std::shared_ptr<ValueTween<Color>> To(std::function<Color()> getter, std::function<void(Color)> setter,
                                                  Color end, float duration);
 
+    // A tween of one value of an engine object, targeted at it: `get(const T&)` reads the value and
+    // `set(T&, V)` writes it. The getter and setter reach the object through a handle: being the target
+    // already keeps them from running once it is destroyed, and the handle still does should the
+    // target change later.
+    template <class T, class V, class Get, class Set>
+    static std::shared_ptr<ValueTween<V>> Targeted(T& object, V end, float duration, Get get, Set set) {
+        const Ref<T> handle(&object);
+        auto tween =
+            To([handle, get] { return get(*handle); }, [handle, set](V value) { set(*handle, value); }, end, duration);
+        tween->SetTarget(&object);
+        return tween;
+    }
+
     // Shortcuts for the UI layer's values. Each tween is targeted at its object, so it ends quietly
     // when the object dies and Kill(object) finds it.
     static std::shared_ptr<ValueTween<float>> GroupAlpha(CanvasGroup& group, float end, float duration);

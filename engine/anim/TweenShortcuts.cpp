@@ -14,20 +14,9 @@ namespace engine {
 
 namespace {
 
-// The getter and setter reach the object through a handle: being the target already keeps them
-// from running once it is destroyed, and the handle still does should the target change later.
-template <class T, class V, class Get, class Set>
-std::shared_ptr<ValueTween<V>> Targeted(T& object, V end, float duration, Get get, Set set) {
-    const Ref<T> handle(&object);
-    auto tween = Tweens::To([handle, get] { return get(*handle); }, [handle, set](V value) { set(*handle, value); },
-                            end, duration);
-    tween->SetTarget(&object);
-    return tween;
-}
-
 std::shared_ptr<ValueTween<float>> Size(RectTransform& rect, RectTransform::Axis axis, float end, float duration) {
     const bool horizontal = axis == RectTransform::Axis::Horizontal;
-    return Targeted(
+    return Tweens::Targeted(
         rect, end, duration,
         [horizontal](const RectTransform& r) {
             const Rect area = r.GetRect();
@@ -39,19 +28,19 @@ std::shared_ptr<ValueTween<float>> Size(RectTransform& rect, RectTransform::Axis
 }  // namespace
 
 std::shared_ptr<ValueTween<float>> Tweens::GroupAlpha(CanvasGroup& group, float end, float duration) {
-    return Targeted(
+    return Tweens::Targeted(
         group, end, duration, [](const CanvasGroup& g) { return g.Alpha(); },
         [](CanvasGroup& g, float value) { g.SetAlpha(value); });
 }
 
 std::shared_ptr<ValueTween<Color>> Tweens::GraphicColor(Graphic& graphic, Color end, float duration) {
-    return Targeted(
+    return Tweens::Targeted(
         graphic, end, duration, [](const Graphic& g) { return g.GetColor(); },
         [](Graphic& g, Color value) { g.SetColor(value); });
 }
 
 std::shared_ptr<ValueTween<float>> Tweens::GraphicAlpha(Graphic& graphic, float end, float duration) {
-    return Targeted(
+    return Tweens::Targeted(
         graphic, end, duration, [](const Graphic& g) { return g.GetColor().a; },
         [](Graphic& g, float value) {
             Color color = g.GetColor();
@@ -61,13 +50,13 @@ std::shared_ptr<ValueTween<float>> Tweens::GraphicAlpha(Graphic& graphic, float 
 }
 
 std::shared_ptr<ValueTween<Vector3>> Tweens::LocalScale(Transform& transform, Vector3 end, float duration) {
-    return Targeted(
+    return Tweens::Targeted(
         transform, end, duration, [](const Transform& t) { return t.LocalScale(); },
         [](Transform& t, Vector3 value) { t.SetLocalScale(value); });
 }
 
 std::shared_ptr<ValueTween<float>> Tweens::LocalScaleY(Transform& transform, float end, float duration) {
-    return Targeted(
+    return Tweens::Targeted(
         transform, end, duration, [](const Transform& t) { return t.LocalScale().y; },
         [](Transform& t, float value) {
             Vector3 scale = t.LocalScale();
@@ -77,13 +66,13 @@ std::shared_ptr<ValueTween<float>> Tweens::LocalScaleY(Transform& transform, flo
 }
 
 std::shared_ptr<ValueTween<Vector2>> Tweens::AnchoredPosition(RectTransform& rect, Vector2 end, float duration) {
-    return Targeted(
+    return Tweens::Targeted(
         rect, end, duration, [](const RectTransform& r) { return r.AnchoredPosition(); },
         [](RectTransform& r, Vector2 value) { r.SetAnchoredPosition(value); });
 }
 
 std::shared_ptr<ValueTween<float>> Tweens::SliderValue(Slider& slider, float end, float duration) {
-    return Targeted(
+    return Tweens::Targeted(
         slider, end, duration, [](const Slider& s) { return s.Value(); },
         [](Slider& s, float value) { s.SetValue(value); });
 }
@@ -97,7 +86,7 @@ std::shared_ptr<ValueTween<float>> Tweens::Height(RectTransform& rect, float end
 }
 
 std::shared_ptr<ValueTween<Vector2>> Tweens::NormalizedPosition(ScrollRect& scroll, Vector2 end, float duration) {
-    return Targeted(
+    return Tweens::Targeted(
         scroll, end, duration, [](const ScrollRect& s) { return s.NormalizedPosition(); },
         [](ScrollRect& s, Vector2 value) { s.SetNormalizedPosition(value); });
 }

@@ -48,6 +48,22 @@ bool LuaTableRef::PushField(std::string_view key) const {
     return true;
 }
 
+bool LuaTableRef::PushIndex(int64_t index) const {
+    if (!IsAlive()) return false;
+    lua_State* L = _cell->core->L;
+    detail::EnsureStack(L, 2);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, _cell->ref);
+    lua_pushnumber(L, static_cast<lua_Number>(index));
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+    return true;
+}
+
+LuaTableRef LuaTableRef::GetTable(int64_t index) const {
+    if (!PushIndex(index)) return {};
+    return Take(*_cell->core, _cell->core->L);
+}
+
 LuaFunctionRef LuaTableRef::GetFunction(std::string_view key) const {
     if (!PushField(key)) return {};
     return LuaFunctionRef::Take(*_cell->core, _cell->core->L);

@@ -4,6 +4,7 @@
 // reference; the last one frees it. Main thread only (a reference dropped on another thread is
 // freed on the next call on the main one).
 
+#include <cstdint>
 #include <lua.hpp>
 #include <memory>
 #include <optional>
@@ -68,11 +69,25 @@ public:
     // Raw reads and writes (no metamethods). Get returns none when the key is missing, the value
     // does not convert or the table is dead.
     template <class T>
-    std::optional<T> Get(std::string_view key) const;
+    std::optional<T> Get(std::string_view key) const {
+        return TakePushed<T>(PushField(key));
+    }
     template <class T>
-    bool Set(std::string_view key, const T& value) const;
+    bool Set(std::string_view key, const T& value) const {
+        return SetWith([key](lua_State* L) { lua_pushlstring(L, key.data(), key.size()); }, value);
+    }
     LuaFunctionRef GetFunction(std::string_view key) const;
     LuaTableRef GetTable(std::string_view key) const;
+    // The same at number keys (the sequence part is 1..Length()).
+    template <class T>
+    std::optional<T> Get(int64_t index) const {
+        return TakePushed<T>(PushIndex(index));
+    }
+    template <class T>
+    bool Set(int64_t index, const T& value) const {
+        return SetWith([index](lua_State* L) { lua_pushnumber(L, static_cast<lua_Number>(index)); }, value);
+    }
+    LuaTableRef GetTable(int64_t index) const;
     // The length of the sequence part; 0 when dead.
     int Length() const;
 
@@ -87,6 +102,12 @@ public:
 private:
     // The field pushed onto the stack, or false (nothing pushed).
     bool PushField(std::string_view key) const;
+    bool PushIndex(int64_t index) const;
+    // Pops the value PushField or PushIndex left on top (when `pushed`) as T.
+    template <class T>
+    std::optional<T> TakePushed(bool pushed) const;
+    template <class T, class PushKey>
+    bool SetWith(PushKey pushKey, const T& value) const;
 
     std::shared_ptr<detail::RefCell> _cell;
 };
@@ -158,8 +179,8 @@ void PushArg(LuaResultWriter& out, const LuaFunctionRef& function);
 }  // namespace detail
 
 template <class T>
-std::optional<T> LuaTableRef::Get(std::string_view key) const {
-    if (!PushField(key)) return std::nullopt;
+std::optional<T> LuaTableRef::TakePushed(bool pushed) const {
+    if (!pushed) return std::nullopt;
     lua_State* L = _cell->core->L;
     const int index = lua_gettop(L);
     std::optional<T> out;
@@ -176,14 +197,14 @@ std::optional<T> LuaTableRef::Get(std::string_view key) const {
     return out;
 }
 
-template <class T>
-bool LuaTableRef::Set(std::string_view key, const T& value) const {
+template <class T, class PushKey>
+bool LuaTableRef::SetWith(PushKey pushKey, const T& value) const {
     if (!IsAlive()) return false;
     lua_State* L = _cell->core->L;
     const int top = lua_gettop(L);
     detail::EnsureStack(L, 4);
     lua_rawgeti(L, LUA_REGISTRYINDEX, _cell->ref);
-    lua_pushlstring(L, key.data(), key.size());
+    pushKey(L);
     try {
         detail::LuaResultWriter writer(L, *_cell->core);
         detail::PushArg(writer, value);

@@ -586,6 +586,20 @@ public:
                                        static_cast<int64_t>(static_cast<std::underlying_type_t<E>>(value)));
         return *this;
     }
+    // Attaches a mark, an M made from `args`, to the value registered last. M is a registered class.
+    template <class M, class... A>
+    EnumBuilder& Mark(A&&... args) {
+        if (!_info) return *this;
+        if (_info->enumValues.empty()) throw std::logic_error(_info->fullName + ": Mark needs a value first");
+        const TypeInfo* markType = _registry->Find(std::type_index(typeid(M)));
+        if (!markType) {
+            throw std::logic_error(_info->fullName + "." + _info->enumValues.back().first +
+                                   ": register its mark type first");
+        }
+        _info->enumMarks.emplace_back(_info->enumValues.size() - 1,
+                                      MarkInfo{markType, std::make_shared<const M>(std::forward<A>(args)...)});
+        return *this;
+    }
     EnumBuilder& ScriptVisible(bool visible) {
         if (_info) _info->scriptVisible = visible;
         return *this;
@@ -594,8 +608,10 @@ public:
 
 private:
     friend class Registry;
-    EnumBuilder(TypeInfo* info, const TypeInfo* type) : _info(info), _type(type) {}
+    EnumBuilder(Registry& registry, TypeInfo* info, const TypeInfo* type)
+        : _registry(&registry), _info(info), _type(type) {}
 
+    Registry* _registry;
     TypeInfo* _info;
     const TypeInfo* _type;
 };
@@ -634,7 +650,7 @@ template <class E>
 EnumBuilder<E> Registry::Enum(std::string fullName) {
     static_assert(std::is_enum_v<E>, "Enum takes enum types");
     const Added added = Add(std::move(fullName), std::type_index(typeid(E)), nullptr, true);
-    return EnumBuilder<E>(added.fresh ? added.type : nullptr, added.type);
+    return EnumBuilder<E>(*this, added.fresh ? added.type : nullptr, added.type);
 }
 
 }  // namespace engine::reflect

@@ -162,4 +162,14 @@ std::optional<int64_t> TypeInfo::EnumValue(std::string_view enumName) const {
     return std::nullopt;
 }
 
+std::vector<const MarkInfo*> TypeInfo::EnumMarksOf(std::string_view enumName, const TypeInfo* markType) const {
+    std::vector<const MarkInfo*> found;
+    for (const auto& [index, mark] : enumMarks) {
+        if (enumValues[index].first == enumName && mark.type && mark.type->IsSubclassOf(markType)) {
+            found.push_back(&mark);
+        }
+    }
+    return found;
+}
+
 }  // namespace engine::reflect

@@ -86,6 +86,8 @@ struct TypeInfo {
     std::type_index cppType = typeid(void);
     bool isEnum = false;
     std::vector<std::pair<std::string, int64_t>> enumValues;
+    // Enums: marks attached to values (EnumBuilder::Mark), each with its value's index in enumValues.
+    std::vector<std::pair<size_t, MarkInfo>> enumMarks;
     bool scriptVisible = true;
     bool isComponent = false;
     // The instance method (one integer argument) that serves a script's number keys, `handle[i]`;
@@ -151,6 +153,8 @@ struct TypeInfo {
     // Enums: the first name of a value, and the value of a name.
     const std::string* EnumName(int64_t value) const;
     std::optional<int64_t> EnumValue(std::string_view enumName) const;
+    // Enums: the marks of the value of that name whose type is `markType` or derives from it.
+    std::vector<const MarkInfo*> EnumMarksOf(std::string_view enumName, const TypeInfo* markType) const;
 };
 
 }  // namespace engine::reflect

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/lua/LuaErrorCatch.h"
 #include "engine/lua/LuaRuntime.h"
 #include "engine/reflect/Registry.h"
 #include "engine/reflect/ScriptJson.h"
@@ -522,6 +523,51 @@ TEST_F(LuaBind, ReferencesFindFunctionsAndTablesByDottedName) {
     EXPECT_FALSE(table.Get<std::string>("greeting"));
     EXPECT_FALSE(runtime->GetFunction("Main.twice"));
     EXPECT_EQ(errors.size(), 2u);
+}
+
+TEST_F(LuaBind, TableReferencesReadAndWriteNumberKeysApartFromTextKeys) {
+    ASSERT_TRUE(Run(R"(list = { "a", { inner = 3 }, ["1"] = "text one" })")) << AllErrors();
+    LuaTableRef list = runtime->GetTable("list");
+    EXPECT_EQ(list.Get<std::string>(1), "a");
+    EXPECT_EQ(list.Get<std::string>("1"), "text one");
+    EXPECT_EQ(list.GetTable(2).Get<int>("inner"), 3);
+    EXPECT_FALSE(list.GetTable(1)) << "a string is no table";
+    EXPECT_FALSE(list.Get<int>(9));
+
+    ASSERT_TRUE(list.Set(3, runtime->NewTable()));
+    ASSERT_TRUE(list.GetTable(3).Set(1, 2.5));
+    ASSERT_TRUE(Run("third = list[3][1] n = #list")) << AllErrors();
+    EXPECT_EQ(Global<double>("third"), 2.5);
+    EXPECT_EQ(Global<int>("n"), 3);
+    EXPECT_EQ(list.Length(), 3);
+}
+
+TEST_F(LuaBind, AnErrorCatchKeepsScriptErrorsFromTheHookUntilItEnds) {
+    ASSERT_TRUE(Run(R"(function fail(what) error("broke " .. what) end)")) << AllErrors();
+    const LuaFunctionRef fail = runtime->GetFunction("fail");
+    {
+        engine::lua::LuaErrorCatch outer(*runtime);
+        {
+            engine::lua::LuaErrorCatch inner(*runtime);
+            EXPECT_FALSE(fail.Call("inside"));
+            EXPECT_NE(inner.Message().find("broke inside"), std::string::npos) << inner.Message();
+            try {
+                inner.ThrowIfCaught("calling fail");
+                ADD_FAILURE() << "nothing thrown";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()).rfind("calling fail: ", 0), 0u) << e.what();
+                EXPECT_NE(std::string(e.what()).find("broke inside"), std::string::npos) << e.what();
+            }
+            EXPECT_NO_THROW(inner.ThrowIfCaught("again")) << "a thrown error is gone from the catch";
+        }
+        EXPECT_FALSE(outer.Caught());
+        EXPECT_FALSE(fail.Call("outer"));
+        EXPECT_TRUE(outer.Caught());
+    }
+    EXPECT_TRUE(errors.empty()) << AllErrors();
+    EXPECT_FALSE(fail.Call("after"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("broke after"), std::string::npos);
 }
 
 TEST_F(LuaBind, AReferenceDroppedOnAnotherThreadIsFreedByTheNextCallOnTheMainOne) {

@@ -195,6 +195,28 @@ TEST_F(SharedMembers, MarksAreFoundByTheirTypeOrABaseOfIt) {
                  std::logic_error);
 }
 
+TEST_F(SharedMembers, EnumValuesCarryMarksFoundByValueName) {
+    enum class Mood { Calm = 1, Cross = 2 };
+    Registry local;
+    local.Class<Label>("Tests.Shared.Label");
+    local.Class<Heading, Label>("Tests.Shared.Heading");
+    local.Enum<Mood>("Tests.Shared.Mood")
+        .Value("Calm", Mood::Calm)
+        .Mark<Heading>("calm")
+        .Value("Cross", Mood::Cross)
+        .Mark<Label>("cross");
+    const TypeInfo& mood = *local.Of<Mood>();
+    const TypeInfo* label = local.Of<Label>();
+    const std::vector<const MarkInfo*> calm = mood.EnumMarksOf("Calm", label);
+    ASSERT_EQ(calm.size(), 1u);
+    EXPECT_EQ(static_cast<const Label*>(calm[0]->As(label))->text, "calm");
+    EXPECT_TRUE(mood.EnumMarksOf("Cross", local.Of<Heading>()).empty());
+    EXPECT_EQ(mood.EnumMarksOf("Cross", label).size(), 1u);
+
+    enum class Bare { One };
+    EXPECT_THROW(local.Enum<Bare>("Tests.Shared.Bare").Mark<Label>("none"), std::logic_error);
+}
+
 TEST_F(SharedMembers, CallsByNameSeeTheCallersInstances) {
     const TypeInfo& type = HolderType();
     Holder h;
