@@ -108,12 +108,23 @@ void StreamBindings::Layout() {
     }
 }
 
+namespace {
+
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+}  // namespace
+
 bool StreamBindings::ReadEntries() {
     for (Entry& e : _entries) {
         const Transform* t = e.transform.Get();
         if (!t || t->Parent() != e.parentTransform) return false;
-        e.localPosition = t->LocalPosition();
-        e.localRotation = t->LocalRotation();
+        e.positionWritten = e.positionWritten && Same(t->LocalPosition(), e.writtenPosition);
+        e.rotationWritten = e.rotationWritten && Same(t->LocalRotation(), e.writtenRotation);
+        if (!e.positionWritten) e.posedPosition = t->LocalPosition();
+        if (!e.rotationWritten) e.posedRotation = t->LocalRotation();
+        e.localPosition = e.posedPosition;
+        e.localRotation = e.posedRotation;
         e.localScale = t->LocalScale();
         if (e.parent >= 0) {
             const Entry& p = _entries[static_cast<size_t>(e.parent)];
@@ -146,8 +157,16 @@ void StreamBindings::Write() {
         if (!e.positionSet && !e.rotationSet) continue;
         Transform* t = e.transform.Get();
         if (!t) continue;
-        if (e.positionSet) t->SetLocalPosition(e.localPosition);
-        if (e.rotationSet) t->SetLocalRotation(e.localRotation);
+        if (e.positionSet) {
+            t->SetLocalPosition(e.localPosition);
+            e.writtenPosition = t->LocalPosition();
+            e.positionWritten = true;
+        }
+        if (e.rotationSet) {
+            t->SetLocalRotation(e.localRotation);
+            e.writtenRotation = t->LocalRotation();
+            e.rotationWritten = true;
+        }
         e.positionSet = e.rotationSet = false;
     }
 }

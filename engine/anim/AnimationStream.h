@@ -35,6 +35,9 @@ struct Affine {
 // its children), so world values follow local ones as transforms do. Each evaluation reads every
 // entry's local values and computes world values once, top down; a set marks the entry and its
 // subtree for recomputation on the next read, so a parent turned in the stream carries its children.
+// Each evaluation starts from the animated pose, as an animation re-poses what it drives every frame:
+// a value the stream wrote reads, next time, as it was before that write, unless something else has
+// set the transform since.
 class StreamBindings {
 public:
     StreamBindings(Animator& animator, uint32_t id);
@@ -86,6 +89,13 @@ private:
         bool dirty = false;  // a dirty entry's whole subtree is dirty too
         bool positionSet = false;
         bool rotationSet = false;
+        // What the last write left on the transform, and the pose it was made from.
+        bool positionWritten = false;
+        bool rotationWritten = false;
+        Vector3 writtenPosition;
+        Quaternion writtenRotation;
+        Vector3 posedPosition;
+        Quaternion posedRotation;
     };
 
     void Layout();
