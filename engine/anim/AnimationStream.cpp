@@ -1,7 +1,6 @@
 #include "engine/anim/AnimationStream.h"
 
 #include <stdexcept>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/anim/Animator.h"
@@ -13,9 +12,13 @@ namespace engine {
 namespace detail {
 
 Affine Affine::Compose(const Vector3& position, const Quaternion& rotation, const Vector3& scale) const {
-    const Vector3 r0 = rotation * Vector3(scale.x, 0, 0);
-    const Vector3 r1 = rotation * Vector3(0, scale.y, 0);
-    const Vector3 r2 = rotation * Vector3(0, 0, scale.z);
+    // The rotation's matrix once, its columns scaled, rather than three quaternion rotations.
+    const float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
+    const float xx = x * x, yy = y * y, zz = z * z, xy = x * y, xz = x * z, yz = y * z, wx = w * x, wy = w * y,
+                wz = w * z;
+    const Vector3 r0 = Vector3(1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)) * scale.x;
+    const Vector3 r1 = Vector3(2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)) * scale.y;
+    const Vector3 r2 = Vector3(2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)) * scale.z;
     Affine out;
     out.c0 = Vector(r0);
     out.c1 = Vector(r1);
@@ -48,13 +51,14 @@ StreamBindings::StreamBindings(Animator& animator, uint32_t id) : _animator(&ani
 int32_t StreamBindings::Bind(Transform& transform) {
     Animator* animator = _animator.Get();
     if (!animator || !transform.IsChildOf(animator->GetTransform())) return -1;
-    for (size_t i = 0; i < _bound.size(); ++i) {
-        if (_bound[i] == &transform) return static_cast<int32_t>(i);
-    }
+    // An address can come back for a new transform once the old one is gone; the handle tells them apart.
+    const auto [it, fresh] = _bindingOf.try_emplace(&transform, static_cast<int32_t>(_bound.size()));
+    if (!fresh && _bound[static_cast<size_t>(it->second)] == &transform) return it->second;
+    it->second = static_cast<int32_t>(_bound.size());
     _bound.emplace_back(&transform);
     _entryOfBinding.push_back(-1);
     _layoutStale = true;
-    return static_cast<int32_t>(_bound.size() - 1);
+    return it->second;
 }
 
 void StreamBindings::Layout() {
@@ -171,9 +175,8 @@ void StreamBindings::Write() {
     }
 }
 
-void StreamBindings::EnsureWorld(int32_t entry) {
+void StreamBindings::Recompute(int32_t entry) {
     Entry& e = _entries[static_cast<size_t>(entry)];
-    if (!e.dirty) return;
     if (e.parent >= 0) EnsureWorld(e.parent);
     e.world = ParentWorld(entry).Compose(e.localPosition, e.localRotation, e.localScale);
     e.rotation = ParentRotation(entry) * e.localRotation;
@@ -210,16 +213,6 @@ const Quaternion& StreamBindings::ParentRotation(int32_t entry) {
     return _entries[static_cast<size_t>(e.parent)].rotation;
 }
 
-Vector3 StreamBindings::Position(int32_t entry) {
-    EnsureWorld(entry);
-    return _entries[static_cast<size_t>(entry)].world.t;
-}
-
-Quaternion StreamBindings::Rotation(int32_t entry) {
-    EnsureWorld(entry);
-    return _entries[static_cast<size_t>(entry)].rotation;
-}
-
 void StreamBindings::SetLocalPosition(int32_t entry, const Vector3& position) {
     Entry& e = _entries[static_cast<size_t>(entry)];
     e.localPosition = position;
@@ -229,7 +222,8 @@ void StreamBindings::SetLocalPosition(int32_t entry, const Vector3& position) {
 
 void StreamBindings::SetLocalRotation(int32_t entry, const Quaternion& rotation) {
     Entry& e = _entries[static_cast<size_t>(entry)];
-    e.localRotation = rotation.Normalized();
+    // Kept as given; the transform normalises it when written.
+    e.localRotation = rotation;
     e.rotationSet = true;
     MarkDirty(entry);
 }
@@ -244,55 +238,8 @@ void StreamBindings::SetRotation(int32_t entry, const Quaternion& rotation) {
 
 }  // namespace detail
 
-int32_t TransformStreamHandle::Resolve(const AnimationStream& stream) const {
-    if (!stream._bindings || stream._bindings->Id() != this->stream) {
-        throw std::invalid_argument("TransformStreamHandle used with a stream it was not bound to");
-    }
-    return stream._bindings->EntryOf(binding);
-}
-
-bool TransformStreamHandle::IsValid(const AnimationStream& stream) const {
-    return stream._bindings && stream._bindings->Id() == this->stream && stream._bindings->EntryOf(binding) >= 0;
-}
-
-Vector3 TransformStreamHandle::GetPosition(AnimationStream& stream) const {
-    const int32_t entry = Resolve(stream);
-    return entry < 0 ? Vector3::Zero() : stream._bindings->Position(entry);
-}
-
-void TransformStreamHandle::SetPosition(AnimationStream& stream, const Vector3& position) const {
-    const int32_t entry = Resolve(stream);
-    if (entry >= 0) stream._bindings->SetPosition(entry, position);
-}
-
-Quaternion TransformStreamHandle::GetRotation(AnimationStream& stream) const {
-    const int32_t entry = Resolve(stream);
-    return entry < 0 ? Quaternion::Identity() : stream._bindings->Rotation(entry);
-}
-
-void TransformStreamHandle::SetRotation(AnimationStream& stream, const Quaternion& rotation) const {
-    const int32_t entry = Resolve(stream);
-    if (entry >= 0) stream._bindings->SetRotation(entry, rotation);
-}
-
-Vector3 TransformStreamHandle::GetLocalPosition(AnimationStream& stream) const {
-    const int32_t entry = Resolve(stream);
-    return entry < 0 ? Vector3::Zero() : stream._bindings->LocalPosition(entry);
-}
-
-void TransformStreamHandle::SetLocalPosition(AnimationStream& stream, const Vector3& position) const {
-    const int32_t entry = Resolve(stream);
-    if (entry >= 0) stream._bindings->SetLocalPosition(entry, position);
-}
-
-Quaternion TransformStreamHandle::GetLocalRotation(AnimationStream& stream) const {
-    const int32_t entry = Resolve(stream);
-    return entry < 0 ? Quaternion::Identity() : stream._bindings->LocalRotation(entry);
-}
-
-void TransformStreamHandle::SetLocalRotation(AnimationStream& stream, const Quaternion& rotation) const {
-    const int32_t entry = Resolve(stream);
-    if (entry >= 0) stream._bindings->SetLocalRotation(entry, rotation);
+void ThrowForeignHandle() {
+    throw std::invalid_argument("TransformStreamHandle used with a stream it was not bound to");
 }
 
 TransformStreamHandle BindStreamTransform(Animator& animator, Transform& transform) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -43,6 +44,9 @@ public:
     StreamBindings(Animator& animator, uint32_t id);
 
     uint32_t Id() const { return _id; }
+    // The evaluation pass that last read this stream.
+    uint64_t Pass() const { return _pass; }
+    void SetPass(uint64_t pass) { _pass = pass; }
     bool AnimatorAlive() const { return static_cast<bool>(_animator); }
     // The binding index of `transform` (the same for the same transform); -1 when it is neither the
     // animator's transform nor below it.
@@ -62,8 +66,14 @@ public:
                    : -1;
     }
 
-    Vector3 Position(int32_t entry);
-    Quaternion Rotation(int32_t entry);
+    Vector3 Position(int32_t entry) {
+        EnsureWorld(entry);
+        return _entries[static_cast<size_t>(entry)].world.t;
+    }
+    Quaternion Rotation(int32_t entry) {
+        EnsureWorld(entry);
+        return _entries[static_cast<size_t>(entry)].rotation;
+    }
     const Vector3& LocalPosition(int32_t entry) const { return _entries[static_cast<size_t>(entry)].localPosition; }
     const Quaternion& LocalRotation(int32_t entry) const {
         return _entries[static_cast<size_t>(entry)].localRotation;
@@ -100,7 +110,10 @@ private:
 
     void Layout();
     bool ReadEntries();
-    void EnsureWorld(int32_t entry);
+    void EnsureWorld(int32_t entry) {
+        if (_entries[static_cast<size_t>(entry)].dirty) Recompute(entry);
+    }
+    void Recompute(int32_t entry);
     void MarkDirty(int32_t entry);
     const Affine& ParentWorld(int32_t entry);
     const Quaternion& ParentRotation(int32_t entry);
@@ -108,8 +121,10 @@ private:
     Ref<Animator> _animator;
     uint32_t _id;
     std::vector<Ref<Transform>> _bound;
+    std::unordered_map<const Transform*, int32_t> _bindingOf;
     std::vector<int32_t> _entryOfBinding;
     std::vector<Entry> _entries;
+    uint64_t _pass = 0;
     bool _layoutStale = true;
 };
 
@@ -151,6 +166,57 @@ struct TransformStreamHandle {
 private:
     int32_t Resolve(const AnimationStream& stream) const;
 };
+
+[[noreturn]] void ThrowForeignHandle();
+
+inline int32_t TransformStreamHandle::Resolve(const AnimationStream& s) const {
+    if (!s._bindings || s._bindings->Id() != stream) ThrowForeignHandle();
+    return s._bindings->EntryOf(binding);
+}
+
+inline bool TransformStreamHandle::IsValid(const AnimationStream& s) const {
+    return s._bindings && s._bindings->Id() == stream && s._bindings->EntryOf(binding) >= 0;
+}
+
+inline Vector3 TransformStreamHandle::GetPosition(AnimationStream& s) const {
+    const int32_t entry = Resolve(s);
+    return entry < 0 ? Vector3::Zero() : s._bindings->Position(entry);
+}
+
+inline void TransformStreamHandle::SetPosition(AnimationStream& s, const Vector3& position) const {
+    const int32_t entry = Resolve(s);
+    if (entry >= 0) s._bindings->SetPosition(entry, position);
+}
+
+inline Quaternion TransformStreamHandle::GetRotation(AnimationStream& s) const {
+    const int32_t entry = Resolve(s);
+    return entry < 0 ? Quaternion::Identity() : s._bindings->Rotation(entry);
+}
+
+inline void TransformStreamHandle::SetRotation(AnimationStream& s, const Quaternion& rotation) const {
+    const int32_t entry = Resolve(s);
+    if (entry >= 0) s._bindings->SetRotation(entry, rotation);
+}
+
+inline Vector3 TransformStreamHandle::GetLocalPosition(AnimationStream& s) const {
+    const int32_t entry = Resolve(s);
+    return entry < 0 ? Vector3::Zero() : s._bindings->LocalPosition(entry);
+}
+
+inline void TransformStreamHandle::SetLocalPosition(AnimationStream& s, const Vector3& position) const {
+    const int32_t entry = Resolve(s);
+    if (entry >= 0) s._bindings->SetLocalPosition(entry, position);
+}
+
+inline Quaternion TransformStreamHandle::GetLocalRotation(AnimationStream& s) const {
+    const int32_t entry = Resolve(s);
+    return entry < 0 ? Quaternion::Identity() : s._bindings->LocalRotation(entry);
+}
+
+inline void TransformStreamHandle::SetLocalRotation(AnimationStream& s, const Quaternion& rotation) const {
+    const int32_t entry = Resolve(s);
+    if (entry >= 0) s._bindings->SetLocalRotation(entry, rotation);
+}
 
 // Binds `transform`, the animator's own or one below it, into the animator's stream; binding it
 // again gives the same handle. Throws std::invalid_argument for a transform outside the animator.

@@ -97,6 +97,7 @@ detail::StreamBindings& AnimationSystem::BindingsOf(Animator& animator) {
 
 void AnimationSystem::Evaluate() {
     _evaluating = true;
+    ++_pass;
     const size_t count = _graphs.size();
     for (size_t g = 0; g < count; ++g) {
         const std::shared_ptr<detail::GraphData> graph = _graphs[g];
@@ -110,16 +111,20 @@ void AnimationSystem::Evaluate() {
             AnimationStream stream;
             stream._bindings = &bindings;
             stream._deltaTime = _engine.DeltaTime();
-            bool ran = false;
             _engine.SafeCall(animator, "the animation job", [&] {
-                bindings.Read();
+                // One read per animator and pass: later jobs on it see what earlier ones set.
+                if (bindings.Pass() != _pass) {
+                    bindings.SetPass(_pass);
+                    bindings.Read();
+                    _touched.push_back(&bindings);
+                }
                 source->ProcessRootMotion(stream);
                 source->ProcessAnimation(stream);
-                ran = true;
             });
-            if (ran) bindings.Write();
         }
     }
+    for (detail::StreamBindings* bindings : _touched) bindings->Write();
+    _touched.clear();
     _evaluating = false;
     if (_graphsRemoved) {
         std::erase(_graphs, nullptr);

@@ -119,10 +119,11 @@ private:
 
 // The engine's animation evaluation, run once a frame in the Animation phase: every playing graph, in
 // the order made, evaluates each output whose animator is active and enabled and whose playable is
-// set: the animator's stream is read, the playable's root-motion pass and animation pass run, and the
-// values set in the stream go to the transforms. Nothing is allocated per frame. Jobs see only the
-// stream and their own data, so evaluation could move to a worker; here it runs on the main thread.
-// A job that throws is reported on the console and its output writes nothing that frame.
+// set: the playable's root-motion pass and then its animation pass run on the animator's stream. Each
+// animator's stream is read once a pass, before its first job, so jobs of several graphs on one
+// animator share it; after the pass the values set go to the transforms. Nothing is allocated per
+// frame. Jobs see only the stream and their own data, so evaluation could move to a worker; here it
+// runs on the main thread. A job that throws is reported on the console and the pass goes on.
 class AnimationSystem {
 public:
     explicit AnimationSystem(Engine& engine);
@@ -146,6 +147,8 @@ private:
     int32_t _hook = 0;
     std::vector<std::shared_ptr<detail::GraphData>> _graphs;
     std::unordered_map<int32_t, std::unique_ptr<detail::StreamBindings>> _bindings;  // by animator id
+    std::vector<detail::StreamBindings*> _touched;  // streams read this pass, kept for their capacity
+    uint64_t _pass = 0;
     uint32_t _nextStreamId = 1;
     bool _evaluating = false;
     bool _graphsRemoved = false;

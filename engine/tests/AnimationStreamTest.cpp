@@ -90,6 +90,18 @@ TEST_F(StreamWorld, TurningAParentInTheStreamCarriesItsChildrenAndReachesTheTran
     EXPECT_EQ(job.passes[1], 2);
 }
 
+TEST_F(StreamWorld, EachEvaluationStartsFromThePoseNotFromItsOwnLastResult) {
+    graph.Play();
+    h.Step(1.0f / 60, 2);
+    EXPECT_EQ(arm->LocalRotation(), Quaternion::Euler(0, 0, 90)) << "turned once from the pose, not twice";
+    // Set by other code, the value is the new pose.
+    arm->SetLocalRotation(Quaternion::Euler(0, 0, 45));
+    h.Step();
+    EXPECT_EQ(arm->LocalRotation(), Quaternion::Euler(0, 0, 135));
+    h.Step();
+    EXPECT_EQ(arm->LocalRotation(), Quaternion::Euler(0, 0, 135));
+}
+
 TEST_F(StreamWorld, WorldValuesFollowScaleAndAChangedHierarchy) {
     character->GetTransform()->SetLocalScale({2, 1, 1});
     graph.Play();
