@@ -130,11 +130,8 @@ void SpringBone::AppendParticles(Transform* b, int32_t parentIndex, float boneLe
 
 void SpringBone::UpdateParameters() {
     if (Transform* root = m_Root.Get()) m_LocalGravity = root->InverseTransformDirection(m_Gravity);
-    const SpringBoneMath::Parameters authored{m_Damping, m_Elasticity, m_Stiffness, m_Inert, m_Friction, m_Radius};
-    const engine::AnimationCurve* const curves[6] = {&m_DampingDistrib, &m_ElasticityDistrib, &m_StiffnessDistrib,
-                                                     &m_InertDistrib,   &m_FrictionDistrib,   &m_RadiusDistrib};
     for (Particle& p : m_Particles) {
-        const SpringBoneMath::Parameters v = SpringBoneMath::AtDepth(authored, curves, p.m_BoneLength, m_BoneTotalLength);
+        const SpringBoneMath::Parameters v = SpringBoneMath::AtDepth(*this, p.m_BoneLength, m_BoneTotalLength);
         p.m_Damping = v.damping;
         p.m_Elasticity = v.elasticity;
         p.m_Stiffness = v.stiffness;

@@ -120,12 +120,9 @@ void SpringBoneJob::AppendParticles(Transform* t, int32_t parentIndex, float bon
 }
 
 void SpringBoneJob::ComputeParameters() {
-    const SpringBoneMath::Parameters authored{m_Damping, m_Elasticity, m_Stiffness, m_Inert, m_Friction, m_Radius};
-    const engine::AnimationCurve* const curves[6] = {&m_DampingDistrib, &m_ElasticityDistrib, &m_StiffnessDistrib,
-                                                     &m_InertDistrib,   &m_FrictionDistrib,   &m_RadiusDistrib};
     for (int32_t i = 0; i < numJoints; ++i) {
         Particle& p = particles[i];
-        const SpringBoneMath::Parameters v = SpringBoneMath::AtDepth(authored, curves, p.boneLength, m_BoneTotalLength);
+        const SpringBoneMath::Parameters v = SpringBoneMath::AtDepth(*this, p.boneLength, m_BoneTotalLength);
         p.damping = v.damping;
         p.elasticity = v.elasticity;
         p.stiffness = v.stiffness;

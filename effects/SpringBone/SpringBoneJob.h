@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "effects/SpringBone/SpringBone.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/AnimationStream.h"
 #include "engine/anim/Animator.h"
@@ -18,7 +19,7 @@
 // job's values (gravity, force, scale, weight) are the component's at enable.
 class SpringBoneJob : public engine::Component {
 public:
-    enum class FreezeAxis : int32_t { None = 0, X = 1, Y = 2, Z = 3 };
+    using FreezeAxis = SpringBone::FreezeAxis;
 
     struct Particle {
         int32_t parentIndex;

@@ -5,6 +5,7 @@
 #include "effects/SpringBone/SpringBoneJob.h"
 #include "effects/SpringBone/SpringBoneSet.h"
 #include "engine/reflect/Registry.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace {
 
@@ -38,6 +39,30 @@ void RegisterColliders(Registry& r) {
     r.Class<SpringBoneBoxCollider, Base>("SpringBoneBoxCollider").ScriptVisible(false);
 }
 
+// What the chain and the job author alike, in authoring order.
+template <class T>
+engine::reflect::TypeBuilder<T>& AuthoredFields(engine::reflect::TypeBuilder<T>& b) {
+    return b.Field("m_Root", &T::m_Root)
+        .Field("m_Damping", &T::m_Damping)
+        .Field("m_DampingDistrib", &T::m_DampingDistrib)
+        .Field("m_Elasticity", &T::m_Elasticity)
+        .Field("m_ElasticityDistrib", &T::m_ElasticityDistrib)
+        .Field("m_Stiffness", &T::m_Stiffness)
+        .Field("m_StiffnessDistrib", &T::m_StiffnessDistrib)
+        .Field("m_Inert", &T::m_Inert)
+        .Field("m_InertDistrib", &T::m_InertDistrib)
+        .Field("m_Friction", &T::m_Friction)
+        .Field("m_FrictionDistrib", &T::m_FrictionDistrib)
+        .Field("m_Radius", &T::m_Radius)
+        .Field("m_RadiusDistrib", &T::m_RadiusDistrib)
+        .Field("m_EndLength", &T::m_EndLength)
+        .Field("m_EndOffset", &T::m_EndOffset)
+        .Field("m_Gravity", &T::m_Gravity)
+        .Field("m_Force", &T::m_Force)
+        .Field("m_Exclusions", &T::m_Exclusions)
+        .Field("m_FreezeAxis", &T::m_FreezeAxis);
+}
+
 void RegisterChain(Registry& r) {
     r.Enum<SpringBone::UpdateMode>("SpringBone.UpdateMode")
         .ScriptVisible(false)
@@ -50,65 +75,21 @@ void RegisterChain(Registry& r) {
         .Value("X", SpringBone::FreezeAxis::X)
         .Value("Y", SpringBone::FreezeAxis::Y)
         .Value("Z", SpringBone::FreezeAxis::Z);
-    r.Class<SpringBone, engine::Component>("SpringBone")
-        .ScriptVisible(false)
-        .Field("m_Root", &SpringBone::m_Root)
+    auto chain = r.Class<SpringBone, engine::Component>("SpringBone");
+    AuthoredFields(chain.ScriptVisible(false))
         .Field("m_UpdateRate", &SpringBone::m_UpdateRate)
         .Field("m_UpdateMode", &SpringBone::m_UpdateMode)
-        .Field("m_Damping", &SpringBone::m_Damping)
-        .Field("m_DampingDistrib", &SpringBone::m_DampingDistrib)
-        .Field("m_Elasticity", &SpringBone::m_Elasticity)
-        .Field("m_ElasticityDistrib", &SpringBone::m_ElasticityDistrib)
-        .Field("m_Stiffness", &SpringBone::m_Stiffness)
-        .Field("m_StiffnessDistrib", &SpringBone::m_StiffnessDistrib)
-        .Field("m_Inert", &SpringBone::m_Inert)
-        .Field("m_InertDistrib", &SpringBone::m_InertDistrib)
-        .Field("m_Friction", &SpringBone::m_Friction)
-        .Field("m_FrictionDistrib", &SpringBone::m_FrictionDistrib)
-        .Field("m_Radius", &SpringBone::m_Radius)
-        .Field("m_RadiusDistrib", &SpringBone::m_RadiusDistrib)
-        .Field("m_EndLength", &SpringBone::m_EndLength)
-        .Field("m_EndOffset", &SpringBone::m_EndOffset)
-        .Field("m_Gravity", &SpringBone::m_Gravity)
-        .Field("m_Force", &SpringBone::m_Force)
         .Field("m_Colliders", &SpringBone::m_Colliders)
         .Field("m_EnvColliders", &SpringBone::m_EnvColliders)
-        .Field("m_Exclusions", &SpringBone::m_Exclusions)
-        .Field("m_FreezeAxis", &SpringBone::m_FreezeAxis)
         .Field("m_DistantDisable", &SpringBone::m_DistantDisable)
         .Field("m_ReferenceObject", &SpringBone::m_ReferenceObject)
         .Field("m_DistanceToObject", &SpringBone::m_DistanceToObject);
 }
 
 void RegisterJob(Registry& r) {
-    r.Enum<SpringBoneJob::FreezeAxis>("SpringBoneJob.FreezeAxis")
-        .ScriptVisible(false)
-        .Value("None", SpringBoneJob::FreezeAxis::None)
-        .Value("X", SpringBoneJob::FreezeAxis::X)
-        .Value("Y", SpringBoneJob::FreezeAxis::Y)
-        .Value("Z", SpringBoneJob::FreezeAxis::Z);
-    r.Class<SpringBoneJob, engine::Component>("SpringBoneJob")
-        .ScriptVisible(false)
-        .Field("m_Root", &SpringBoneJob::m_Root)
+    auto job = r.Class<SpringBoneJob, engine::Component>("SpringBoneJob");
+    AuthoredFields(job.ScriptVisible(false))
         .Field("m_Animator", &SpringBoneJob::m_Animator)
-        .Field("m_Damping", &SpringBoneJob::m_Damping)
-        .Field("m_DampingDistrib", &SpringBoneJob::m_DampingDistrib)
-        .Field("m_Elasticity", &SpringBoneJob::m_Elasticity)
-        .Field("m_ElasticityDistrib", &SpringBoneJob::m_ElasticityDistrib)
-        .Field("m_Stiffness", &SpringBoneJob::m_Stiffness)
-        .Field("m_StiffnessDistrib", &SpringBoneJob::m_StiffnessDistrib)
-        .Field("m_Inert", &SpringBoneJob::m_Inert)
-        .Field("m_InertDistrib", &SpringBoneJob::m_InertDistrib)
-        .Field("m_Friction", &SpringBoneJob::m_Friction)
-        .Field("m_FrictionDistrib", &SpringBoneJob::m_FrictionDistrib)
-        .Field("m_Radius", &SpringBoneJob::m_Radius)
-        .Field("m_RadiusDistrib", &SpringBoneJob::m_RadiusDistrib)
-        .Field("m_EndLength", &SpringBoneJob::m_EndLength)
-        .Field("m_EndOffset", &SpringBoneJob::m_EndOffset)
-        .Field("m_Gravity", &SpringBoneJob::m_Gravity)
-        .Field("m_Force", &SpringBoneJob::m_Force)
-        .Field("m_Exclusions", &SpringBoneJob::m_Exclusions)
-        .Field("m_FreezeAxis", &SpringBoneJob::m_FreezeAxis)
         .Field("m_Weight", &SpringBoneJob::m_Weight)
         .Field("m_ObjectScale", &SpringBoneJob::m_ObjectScale);
 }

@@ -5,6 +5,8 @@
 
 #include "effects/SpringBone/SpringBone.h"
 #include "effects/SpringBone/SpringBoneColliders.h"
+#include "effects/SpringBone/SpringBoneScriptTypes.h"
+#include "engine/reflect/Registry.h"
 #include "effects/tests/SpringBoneWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -228,6 +230,32 @@ TEST_F(SpringWorld, DistantChainsRestAndACharacterWithoutAReferenceCountsAsNear)
     chain->m_ReferenceObject = viewer;
     h.Step(1.0f / 60, 2);
     EXPECT_EQ(bones[1]->Position(), Vector3(0, 1, 0)) << "far: the rest pose, not simulated";
+}
+
+}  // namespace
+}  // namespace springtest
+
+namespace springtest {
+namespace {
+
+TEST_F(SpringWorld, CopiesOfACharacterSwingTheirOwnBones) {
+    RegisterSpringBoneScriptTypes(engine::reflect::Registry::Global());
+    SpringBone* chain = SpringChain(2);
+    chain->m_Force = {0.02f, 0, 0};
+    auto* post = bones[1]->GetGameObject()->AddComponent<SpringBoneSphereCollider>();
+    chain->m_Colliders = {post};
+    chain->m_DampingDistrib = engine::AnimationCurve::Linear(0, 1, 1, 0.5f);
+    engine::GameObject* copy = engine::GameObject::Instantiate(character);
+    auto* copied = copy->GetComponent<SpringBone>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->m_Root->IsChildOf(copy->GetTransform()));
+    ASSERT_EQ(copied->m_Colliders.size(), 1u);
+    EXPECT_TRUE(copied->m_Colliders[0]->GetTransform()->IsChildOf(copy->GetTransform()));
+    EXPECT_EQ(copied->m_DampingDistrib.Length(), 2);
+    copy->GetTransform()->SetPosition({5, 0, 0});
+    h.Step(1.0f / 60, 10);
+    EXPECT_GT(copied->m_Root->Find("Bone1")->Position().x, 5.05f);
+    EXPECT_GT(bones[1]->Position().x, 0.05f);
 }
 
 }  // namespace

@@ -164,7 +164,18 @@ struct TransformStreamHandle {
     void SetLocalRotation(AnimationStream& stream, const Quaternion& rotation) const;
 
 private:
+    // The entry in the stream, or -1 when the transform is gone; throws for another stream's handle.
     int32_t Resolve(const AnimationStream& stream) const;
+    template <class T, class F>
+    T Read(AnimationStream& s, T gone, F read) const {
+        const int32_t entry = Resolve(s);
+        return entry < 0 ? gone : read(*s._bindings, entry);
+    }
+    template <class F>
+    void Write(AnimationStream& s, F write) const {
+        const int32_t entry = Resolve(s);
+        if (entry >= 0) write(*s._bindings, entry);
+    }
 };
 
 [[noreturn]] void ThrowForeignHandle();
@@ -179,43 +190,28 @@ inline bool TransformStreamHandle::IsValid(const AnimationStream& s) const {
 }
 
 inline Vector3 TransformStreamHandle::GetPosition(AnimationStream& s) const {
-    const int32_t entry = Resolve(s);
-    return entry < 0 ? Vector3::Zero() : s._bindings->Position(entry);
+    return Read(s, Vector3::Zero(), [](detail::StreamBindings& b, int32_t e) { return b.Position(e); });
 }
-
-inline void TransformStreamHandle::SetPosition(AnimationStream& s, const Vector3& position) const {
-    const int32_t entry = Resolve(s);
-    if (entry >= 0) s._bindings->SetPosition(entry, position);
-}
-
 inline Quaternion TransformStreamHandle::GetRotation(AnimationStream& s) const {
-    const int32_t entry = Resolve(s);
-    return entry < 0 ? Quaternion::Identity() : s._bindings->Rotation(entry);
+    return Read(s, Quaternion::Identity(), [](detail::StreamBindings& b, int32_t e) { return b.Rotation(e); });
 }
-
-inline void TransformStreamHandle::SetRotation(AnimationStream& s, const Quaternion& rotation) const {
-    const int32_t entry = Resolve(s);
-    if (entry >= 0) s._bindings->SetRotation(entry, rotation);
-}
-
 inline Vector3 TransformStreamHandle::GetLocalPosition(AnimationStream& s) const {
-    const int32_t entry = Resolve(s);
-    return entry < 0 ? Vector3::Zero() : s._bindings->LocalPosition(entry);
+    return Read(s, Vector3::Zero(), [](detail::StreamBindings& b, int32_t e) { return b.LocalPosition(e); });
 }
-
-inline void TransformStreamHandle::SetLocalPosition(AnimationStream& s, const Vector3& position) const {
-    const int32_t entry = Resolve(s);
-    if (entry >= 0) s._bindings->SetLocalPosition(entry, position);
-}
-
 inline Quaternion TransformStreamHandle::GetLocalRotation(AnimationStream& s) const {
-    const int32_t entry = Resolve(s);
-    return entry < 0 ? Quaternion::Identity() : s._bindings->LocalRotation(entry);
+    return Read(s, Quaternion::Identity(), [](detail::StreamBindings& b, int32_t e) { return b.LocalRotation(e); });
 }
-
-inline void TransformStreamHandle::SetLocalRotation(AnimationStream& s, const Quaternion& rotation) const {
-    const int32_t entry = Resolve(s);
-    if (entry >= 0) s._bindings->SetLocalRotation(entry, rotation);
+inline void TransformStreamHandle::SetPosition(AnimationStream& s, const Vector3& v) const {
+    Write(s, [&v](detail::StreamBindings& b, int32_t e) { b.SetPosition(e, v); });
+}
+inline void TransformStreamHandle::SetRotation(AnimationStream& s, const Quaternion& q) const {
+    Write(s, [&q](detail::StreamBindings& b, int32_t e) { b.SetRotation(e, q); });
+}
+inline void TransformStreamHandle::SetLocalPosition(AnimationStream& s, const Vector3& v) const {
+    Write(s, [&v](detail::StreamBindings& b, int32_t e) { b.SetLocalPosition(e, v); });
+}
+inline void TransformStreamHandle::SetLocalRotation(AnimationStream& s, const Quaternion& q) const {
+    Write(s, [&q](detail::StreamBindings& b, int32_t e) { b.SetLocalRotation(e, q); });
 }
 
 // Binds `transform`, the animator's own or one below it, into the animator's stream; binding it
