@@ -94,10 +94,6 @@ void SpringBone::SetupParticles() {
     UpdateParameters();
 }
 
-bool SpringBone::Excluded(const Transform* t) const {
-    return std::any_of(m_Exclusions.begin(), m_Exclusions.end(), [t](const auto& e) { return e == t; });
-}
-
 void SpringBone::AppendParticles(Transform* b, int32_t parentIndex, float boneLength) {
     Particle p;
     p.m_Transform = b;
@@ -123,15 +119,13 @@ void SpringBone::AppendParticles(Transform* b, int32_t parentIndex, float boneLe
     for (Transform* child : b->Children()) {
         if (!Excluded(child)) AppendParticles(child, index, boneLength);
     }
-    if (b->ChildCount() == 0 && (m_EndLength > 0 || !(m_EndOffset == Vector3::Zero()))) {
-        AppendParticles(nullptr, index, boneLength);
-    }
+    if (b->ChildCount() == 0 && HasEndParticle()) AppendParticles(nullptr, index, boneLength);
 }
 
 void SpringBone::UpdateParameters() {
     if (Transform* root = m_Root.Get()) m_LocalGravity = root->InverseTransformDirection(m_Gravity);
     for (Particle& p : m_Particles) {
-        const SpringBoneMath::Parameters v = SpringBoneMath::AtDepth(*this, p.m_BoneLength, m_BoneTotalLength);
+        const SpringBoneMath::Parameters v = ParametersAt(p.m_BoneLength, m_BoneTotalLength);
         p.m_Damping = v.damping;
         p.m_Elasticity = v.elasticity;
         p.m_Stiffness = v.stiffness;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "effects/SpringBone/SpringBoneColliderBase.h"
+#include "effects/SpringBone/SpringBoneSettings.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -13,10 +14,9 @@
 // particle of a Verlet chain. Before animation the bones go back to their rest pose; after it the
 // particles follow the animated pose with some lag, spring back to it, collide and are written back
 // as bone rotations and positions.
-class SpringBone : public engine::Component {
+class SpringBone : public engine::Component, public SpringBoneSettings {
 public:
     enum class UpdateMode : int32_t { Normal = 0, AnimatePhysics = 1, UnscaledTime = 2 };
-    enum class FreezeAxis : int32_t { None = 0, X = 1, Y = 2, Z = 3 };
 
     struct Particle {
         engine::Ref<engine::Transform> m_Transform;  // none for a virtual end particle
@@ -36,31 +36,11 @@ public:
         engine::Quaternion m_InitLocalRotation;
     };
 
-    engine::Ref<engine::Transform> m_Root;
     // Steps per second; <= 0 steps once a frame.
     float m_UpdateRate = 60;
     UpdateMode m_UpdateMode = UpdateMode::Normal;
-    float m_Damping = 0.1f;
-    float m_Elasticity = 0.1f;
-    float m_Stiffness = 0.1f;
-    float m_Inert = 0;
-    float m_Friction = 0;
-    float m_Radius = 0;
-    // Per-depth multipliers of the six values above; a curve without keys leaves its value.
-    engine::AnimationCurve m_DampingDistrib;
-    engine::AnimationCurve m_ElasticityDistrib;
-    engine::AnimationCurve m_StiffnessDistrib;
-    engine::AnimationCurve m_InertDistrib;
-    engine::AnimationCurve m_FrictionDistrib;
-    engine::AnimationCurve m_RadiusDistrib;
-    float m_EndLength = 0;
-    engine::Vector3 m_EndOffset;
-    engine::Vector3 m_Gravity;
-    engine::Vector3 m_Force;
     std::vector<engine::Ref<SpringBoneColliderBase>> m_Colliders;
     std::vector<engine::Ref<SpringBoneColliderBase>> m_EnvColliders;
-    std::vector<engine::Ref<engine::Transform>> m_Exclusions;
-    FreezeAxis m_FreezeAxis = FreezeAxis::None;
     bool m_DistantDisable = false;
     // None: the main camera; with neither, the chain counts as near.
     engine::Ref<engine::Transform> m_ReferenceObject;
@@ -113,7 +93,6 @@ private:
     float RestLength(size_t i) const;
     engine::Vector3 RestPosition(size_t i) const;
     bool Collide(engine::Vector3& position, float radius) const;
-    bool Excluded(const engine::Transform* t) const;
 
     engine::Vector3 m_LocalGravity;
     engine::Vector3 m_ObjectMove;

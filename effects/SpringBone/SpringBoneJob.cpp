@@ -13,12 +13,6 @@ using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
 
-bool SpringBoneJob::Excluded(const Transform* t) const {
-    return std::any_of(m_Exclusions.begin(), m_Exclusions.end(), [t](const auto& e) { return e == t; });
-}
-
-bool SpringBoneJob::HasEnd() const { return m_EndLength > 0 || !(m_EndOffset == Vector3::Zero()); }
-
 int32_t SpringBoneJob::CountJoints(const Transform& t) const {
     int32_t count = 1;
     for (const Transform* child : t.Children()) {
@@ -30,9 +24,9 @@ int32_t SpringBoneJob::CountJoints(const Transform& t) const {
 const Transform* SpringBoneJob::FindBranch(const Transform& t) const {
     int32_t makers = 0;
     for (const Transform* child : t.Children()) {
-        if (!Excluded(child) || HasEnd()) ++makers;
+        if (!Excluded(child) || HasEndParticle()) ++makers;
     }
-    if (t.ChildCount() == 0 && HasEnd()) ++makers;
+    if (t.ChildCount() == 0 && HasEndParticle()) ++makers;
     if (makers > 1) return &t;
     for (const Transform* child : t.Children()) {
         if (Excluded(child)) continue;
@@ -56,7 +50,7 @@ void SpringBoneJob::OnEnable() {
                                " branches; the job runs unbranched chains only");
         return;
     }
-    numJoints = CountJoints(*root) + (HasEnd() ? 1 : 0);
+    numJoints = CountJoints(*root) + (HasEndParticle() ? 1 : 0);
     engine::Console::Log("numJoints:" + std::to_string(numJoints));
 
     particles = engine::NativeArray<Particle>(numJoints);
@@ -112,17 +106,17 @@ void SpringBoneJob::AppendParticles(Transform* t, int32_t parentIndex, float bon
     for (Transform* child : t->Children()) {
         if (!Excluded(child)) {
             AppendParticles(child, slot, boneLength, t, slot + 1);
-        } else if (HasEnd()) {
+        } else if (HasEndParticle()) {
             AppendParticles(nullptr, slot, boneLength, t, slot + 1);
         }
     }
-    if (t->ChildCount() == 0 && HasEnd()) AppendParticles(nullptr, slot, boneLength, t, slot + 1);
+    if (t->ChildCount() == 0 && HasEndParticle()) AppendParticles(nullptr, slot, boneLength, t, slot + 1);
 }
 
 void SpringBoneJob::ComputeParameters() {
     for (int32_t i = 0; i < numJoints; ++i) {
         Particle& p = particles[i];
-        const SpringBoneMath::Parameters v = SpringBoneMath::AtDepth(*this, p.boneLength, m_BoneTotalLength);
+        const SpringBoneMath::Parameters v = ParametersAt(p.boneLength, m_BoneTotalLength);
         p.damping = v.damping;
         p.elasticity = v.elasticity;
         p.stiffness = v.stiffness;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "effects/SpringBone/SpringBone.h"
+#include "effects/SpringBone/SpringBoneSettings.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/AnimationStream.h"
 #include "engine/anim/Animator.h"
@@ -17,9 +17,8 @@
 // from `m_Root` becomes a particle array and one stream handle per bone, and a graph whose only
 // playable is the job runs it every frame in the Animation phase. No colliders, no freeze axis. The
 // job's values (gravity, force, scale, weight) are the component's at enable.
-class SpringBoneJob : public engine::Component {
+class SpringBoneJob : public engine::Component, public SpringBoneSettings {
 public:
-    using FreezeAxis = SpringBone::FreezeAxis;
 
     struct Particle {
         int32_t parentIndex;
@@ -60,26 +59,8 @@ public:
         void ComputeRotations(engine::AnimationStream& stream);
     };
 
-    engine::Ref<engine::Transform> m_Root;
+    // The job has no freeze axis: `m_FreezeAxis` is authored and not read.
     engine::Ref<engine::Animator> m_Animator;
-    float m_Damping = 0.1f;
-    float m_Elasticity = 0.1f;
-    float m_Stiffness = 0.1f;
-    float m_Inert = 0;
-    float m_Friction = 0;
-    float m_Radius = 0;
-    engine::AnimationCurve m_DampingDistrib;
-    engine::AnimationCurve m_ElasticityDistrib;
-    engine::AnimationCurve m_StiffnessDistrib;
-    engine::AnimationCurve m_InertDistrib;
-    engine::AnimationCurve m_FrictionDistrib;
-    engine::AnimationCurve m_RadiusDistrib;
-    float m_EndLength = 0;
-    engine::Vector3 m_EndOffset;
-    engine::Vector3 m_Gravity;
-    engine::Vector3 m_Force;
-    std::vector<engine::Ref<engine::Transform>> m_Exclusions;
-    FreezeAxis m_FreezeAxis = FreezeAxis::None;  // authored, not used by the job
     float m_Weight = 1;
     float m_ObjectScale = 1;
 
@@ -101,8 +82,6 @@ private:
     void AppendParticles(engine::Transform* t, int32_t parentIndex, float boneLength, engine::Transform* pt,
                          int32_t slot);
     void ComputeParameters();
-    bool Excluded(const engine::Transform* t) const;
-    bool HasEnd() const;
 
     engine::Vector3 m_LocalGravity;
     engine::Vector3 m_ObjectMove;

@@ -25,15 +25,6 @@ struct Parameters {
 Parameters AtDepth(const Parameters& authored, const engine::AnimationCurve* const curves[6], float boneLength,
                    float totalLength);
 
-// The same for a component with the authored fields m_Damping ... m_Radius and their curves.
-template <class Authored>
-Parameters AtDepth(const Authored& a, float boneLength, float totalLength) {
-    const engine::AnimationCurve* const curves[6] = {&a.m_DampingDistrib, &a.m_ElasticityDistrib, &a.m_StiffnessDistrib,
-                                                     &a.m_InertDistrib,   &a.m_FrictionDistrib,   &a.m_RadiusDistrib};
-    return AtDepth({a.m_Damping, a.m_Elasticity, a.m_Stiffness, a.m_Inert, a.m_Friction, a.m_Radius}, curves,
-                   boneLength, totalLength);
-}
-
 // Where a virtual end particle sits in its leaf's frame: the last bone's direction times `endLength`
 // ((endLength, 0, 0) without a bone above the leaf), or else `endOffset` read as a direction in the
 // component's frame.

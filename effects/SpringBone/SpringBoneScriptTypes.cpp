@@ -39,28 +39,35 @@ void RegisterColliders(Registry& r) {
     r.Class<SpringBoneBoxCollider, Base>("SpringBoneBoxCollider").ScriptVisible(false);
 }
 
+// A settings member as a member of the component T, which holds the settings as a base.
+template <class T, class M>
+M T::*Own(M SpringBoneSettings::*member) {
+    return member;
+}
+
 // What the chain and the job author alike, in authoring order.
 template <class T>
 engine::reflect::TypeBuilder<T>& AuthoredFields(engine::reflect::TypeBuilder<T>& b) {
-    return b.Field("m_Root", &T::m_Root)
-        .Field("m_Damping", &T::m_Damping)
-        .Field("m_DampingDistrib", &T::m_DampingDistrib)
-        .Field("m_Elasticity", &T::m_Elasticity)
-        .Field("m_ElasticityDistrib", &T::m_ElasticityDistrib)
-        .Field("m_Stiffness", &T::m_Stiffness)
-        .Field("m_StiffnessDistrib", &T::m_StiffnessDistrib)
-        .Field("m_Inert", &T::m_Inert)
-        .Field("m_InertDistrib", &T::m_InertDistrib)
-        .Field("m_Friction", &T::m_Friction)
-        .Field("m_FrictionDistrib", &T::m_FrictionDistrib)
-        .Field("m_Radius", &T::m_Radius)
-        .Field("m_RadiusDistrib", &T::m_RadiusDistrib)
-        .Field("m_EndLength", &T::m_EndLength)
-        .Field("m_EndOffset", &T::m_EndOffset)
-        .Field("m_Gravity", &T::m_Gravity)
-        .Field("m_Force", &T::m_Force)
-        .Field("m_Exclusions", &T::m_Exclusions)
-        .Field("m_FreezeAxis", &T::m_FreezeAxis);
+    using S = SpringBoneSettings;
+    return b.Field("m_Root", Own<T>(&S::m_Root))
+        .Field("m_Damping", Own<T>(&S::m_Damping))
+        .Field("m_DampingDistrib", Own<T>(&S::m_DampingDistrib))
+        .Field("m_Elasticity", Own<T>(&S::m_Elasticity))
+        .Field("m_ElasticityDistrib", Own<T>(&S::m_ElasticityDistrib))
+        .Field("m_Stiffness", Own<T>(&S::m_Stiffness))
+        .Field("m_StiffnessDistrib", Own<T>(&S::m_StiffnessDistrib))
+        .Field("m_Inert", Own<T>(&S::m_Inert))
+        .Field("m_InertDistrib", Own<T>(&S::m_InertDistrib))
+        .Field("m_Friction", Own<T>(&S::m_Friction))
+        .Field("m_FrictionDistrib", Own<T>(&S::m_FrictionDistrib))
+        .Field("m_Radius", Own<T>(&S::m_Radius))
+        .Field("m_RadiusDistrib", Own<T>(&S::m_RadiusDistrib))
+        .Field("m_EndLength", Own<T>(&S::m_EndLength))
+        .Field("m_EndOffset", Own<T>(&S::m_EndOffset))
+        .Field("m_Gravity", Own<T>(&S::m_Gravity))
+        .Field("m_Force", Own<T>(&S::m_Force))
+        .Field("m_Exclusions", Own<T>(&S::m_Exclusions))
+        .Field("m_FreezeAxis", Own<T>(&S::m_FreezeAxis));
 }
 
 void RegisterChain(Registry& r) {
@@ -69,12 +76,13 @@ void RegisterChain(Registry& r) {
         .Value("Normal", SpringBone::UpdateMode::Normal)
         .Value("AnimatePhysics", SpringBone::UpdateMode::AnimatePhysics)
         .Value("UnscaledTime", SpringBone::UpdateMode::UnscaledTime);
-    r.Enum<SpringBone::FreezeAxis>("SpringBone.FreezeAxis")
+    using FreezeAxis = SpringBoneSettings::FreezeAxis;
+    r.Enum<FreezeAxis>("SpringBone.FreezeAxis")
         .ScriptVisible(false)
-        .Value("None", SpringBone::FreezeAxis::None)
-        .Value("X", SpringBone::FreezeAxis::X)
-        .Value("Y", SpringBone::FreezeAxis::Y)
-        .Value("Z", SpringBone::FreezeAxis::Z);
+        .Value("None", FreezeAxis::None)
+        .Value("X", FreezeAxis::X)
+        .Value("Y", FreezeAxis::Y)
+        .Value("Z", FreezeAxis::Z);
     auto chain = r.Class<SpringBone, engine::Component>("SpringBone");
     AuthoredFields(chain.ScriptVisible(false))
         .Field("m_UpdateRate", &SpringBone::m_UpdateRate)
