@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -89,17 +90,19 @@ TEST_F(JobWorld, ARootMovedBeforeTheFirstFrameJumpsOnceByItsInertShareThenSettle
     EXPECT_LT((job->particles[1].position - job->particles[1].prePosition).Magnitude(), 1e-5f) << "at rest";
 }
 
-TEST_F(JobWorld, GravityAlongTheHangingChainHoldsStillUntilTheRootTurns) {
+TEST_F(JobWorld, GravityHoldsStillUntilTheRootTurnsAwayFromItsStart) {
     SpringBoneJob* job = Job(2);
+    bones[1]->SetLocalPosition({1, 0, 0});  // a level arm
     job->m_Gravity = {0, -0.01f, 0};
     job->m_Elasticity = 0;
     job->m_Stiffness = 0;
     Enable();
     h.Step(1.0f / 60, 30);
-    EXPECT_EQ(bones[1]->Position(), Vector3(0, 1, 0));
-    bones[0]->SetLocalRotation(Quaternion::Euler(0, 0, 90));
-    h.Step(1.0f / 60, 30);
-    EXPECT_LT(bones[1]->Position().y - bones[0]->Position().y, -0.1f);
+    EXPECT_EQ(bones[1]->Position(), Vector3(1, 2, 0)) << "as it started, gravity does not act";
+    // Turned 45 degrees down, the arm falls further: gravity acts as far as the root turned away.
+    bones[0]->SetLocalRotation(Quaternion::Euler(0, 0, -45));
+    h.Step(1.0f / 60, 60);
+    EXPECT_LT(bones[1]->Position().y, 2 - std::sqrt(0.5f) - 0.05f);
 }
 
 TEST_F(JobWorld, ABranchIsRefusedAndNothingMoves) {

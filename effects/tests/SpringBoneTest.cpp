@@ -97,17 +97,18 @@ TEST_F(SpringWorld, WeightZeroRestoresTheRestPoseAndLeavingItStartsFromThere) {
 
 TEST_F(SpringWorld, GravityActsOnlyAsTheRootTurnsAwayFromItsStart) {
     SpringBone* chain = SpringChain(2);
+    bones[0]->SetLocalPosition({0, 0, 0});  // turning the character turns the root in place
+    bones[1]->SetLocalPosition({1, 0, 0});  // a level arm
     chain->m_UpdateRate = 0;
     chain->m_Gravity = {0, -0.01f, 0};
     chain->m_Elasticity = 0;
     chain->m_Stiffness = 0;
-    // Hanging along gravity, a sideways kick swings back down: gravity works as the root turns.
-    h.Step();
-    EXPECT_EQ(bones[1]->Position(), Vector3(0, 1, 0)) << "at rest nothing pulls";
-    character->GetTransform()->SetRotation(Quaternion::Euler(0, 0, 90));
     h.Step(1.0f / 60, 30);
-    const Vector3 tip = bones[1]->Position() - bones[0]->Position();
-    EXPECT_LT(tip.y, -0.1f) << "turned sideways, the tip falls toward world down";
+    EXPECT_EQ(bones[1]->Position(), Vector3(1, 0, 0)) << "as it started, gravity does not act";
+    // With the character turned 45 degrees, part of gravity acts and the lagging arm falls.
+    character->GetTransform()->SetRotation(Quaternion::Euler(0, 0, -45));
+    h.Step(1.0f / 60, 60);
+    EXPECT_LT(bones[1]->Position().y, -0.05f);
 }
 
 TEST_F(SpringWorld, FreezeAxisKeepsParticlesInTheParentsPlane) {
