@@ -166,8 +166,8 @@ void BM_HandLoop(benchmark::State& state) {
             Quaternion above = Quaternion::Identity();
             for (int b = 1; b < kBones; ++b) {
                 const Quaternion parent = ch.worldRotation[b - 1];
-                const Quaternion turn = Quaternion::FromToRotation(parent * ch.localPosition[b],
-                                                                   ch.position[b] - ch.position[b - 1]);
+                const Quaternion turn =
+                    Quaternion::FromToRotation(parent * ch.localPosition[b], ch.position[b] - ch.position[b - 1]);
                 const Quaternion turned = turn * parent;
                 ch.outRotation[b - 1] = (Quaternion::Inverse(above) * turned).Normalized();
                 ch.worldRotation[b] = turned * ch.localRotation[b];

@@ -98,8 +98,8 @@ void SpringBone::AppendParticles(Transform* b, int32_t parentIndex, float boneLe
     Particle p;
     p.m_Transform = b;
     p.m_ParentIndex = parentIndex;
-    const Transform* parentBone = parentIndex >= 0 ? m_Particles[static_cast<size_t>(parentIndex)].m_Transform.Get()
-                                                   : nullptr;
+    const Transform* parentBone =
+        parentIndex >= 0 ? m_Particles[static_cast<size_t>(parentIndex)].m_Transform.Get() : nullptr;
     if (b) {
         p.m_Position = p.m_PrevPosition = b->Position();
         p.m_InitLocalPosition = b->LocalPosition();

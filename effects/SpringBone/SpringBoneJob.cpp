@@ -81,8 +81,7 @@ void SpringBoneJob::OnEnable() {
     graph.Play();
 }
 
-void SpringBoneJob::AppendParticles(Transform* t, int32_t parentIndex, float boneLength, Transform* pt,
-                                    int32_t slot) {
+void SpringBoneJob::AppendParticles(Transform* t, int32_t parentIndex, float boneLength, Transform* pt, int32_t slot) {
     Particle p{};
     p.parentIndex = parentIndex;
     if (t) {
@@ -162,8 +161,7 @@ void SpringBoneJob::DampingJob::ComputePositions(AnimationStream& stream) {
             p.position = jointHandles[i].GetPosition(stream);
             continue;
         }
-        SpringBoneMath::Move(p.position, p.prePosition, p.isCollide, p.damping, p.friction, force, objectMove,
-                             p.inert);
+        SpringBoneMath::Move(p.position, p.prePosition, p.isCollide, p.damping, p.friction, force, objectMove, p.inert);
     }
 }
 

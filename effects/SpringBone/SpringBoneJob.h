@@ -19,7 +19,6 @@
 // job's values (gravity, force, scale, weight) are the component's at enable.
 class SpringBoneJob : public engine::Component, public SpringBoneSettings {
 public:
-
     struct Particle {
         int32_t parentIndex;
         int32_t childCount;

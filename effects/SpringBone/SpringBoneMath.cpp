@@ -4,8 +4,8 @@ namespace SpringBoneMath {
 
 Parameters AtDepth(const Parameters& authored, const engine::AnimationCurve* const curves[6], float boneLength,
                    float totalLength) {
-    float values[6] = {authored.damping,  authored.elasticity, authored.stiffness,
-                       authored.inert,    authored.friction,   authored.radius};
+    float values[6] = {authored.damping, authored.elasticity, authored.stiffness,
+                       authored.inert,   authored.friction,   authored.radius};
     if (totalLength > 0) {
         const float depth = boneLength / totalLength;
         for (int i = 0; i < 6; ++i) {

@@ -63,8 +63,7 @@ inline float BlendedStiffness(float stiffness, float weight) {
 
 // The stiffness limit: a particle further than restLength * (1 - stiffness) * 2 from its rest point
 // is brought back to that distance.
-inline void LimitDeviation(engine::Vector3& position, const engine::Vector3& rest, float restLength,
-                           float stiffness) {
+inline void LimitDeviation(engine::Vector3& position, const engine::Vector3& rest, float restLength, float stiffness) {
     const engine::Vector3 d = rest - position;
     const float len = d.Magnitude();
     const float maxLen = restLength * (1 - stiffness) * 2;

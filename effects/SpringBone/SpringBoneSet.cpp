@@ -95,13 +95,14 @@ void SpringBoneSet::SetEnvCollider(const std::string& name,
             numbers.push_back(*number);
         }
         if (numbers.size() != fields.size()) {
-            engine::Console::Warning("SpringBoneSet " + GetGameObject()->Name() + ": rule of '" + name + "' has group '" +
-                                     std::string(group) + "' that is not a list of numbers; skipped");
+            engine::Console::Warning("SpringBoneSet " + GetGameObject()->Name() + ": rule of '" + name +
+                                     "' has group '" + std::string(group) + "' that is not a list of numbers; skipped");
             continue;
         }
         if (numbers[0] < 0 || static_cast<size_t>(numbers[0]) >= bones.size()) {
-            engine::Console::Warning("SpringBoneSet " + GetGameObject()->Name() + ": rule of '" + name + "' names chain " +
-                                     std::to_string(numbers[0]) + " of " + std::to_string(bones.size()) + "; skipped");
+            engine::Console::Warning("SpringBoneSet " + GetGameObject()->Name() + ": rule of '" + name +
+                                     "' names chain " + std::to_string(numbers[0]) + " of " +
+                                     std::to_string(bones.size()) + "; skipped");
             continue;
         }
         SpringBone* chain = bones[static_cast<size_t>(numbers[0])].Get();

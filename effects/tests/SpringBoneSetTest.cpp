@@ -35,7 +35,8 @@ protected:
             auto* chain = holder->AddComponent<SpringBone>();
             chain->m_Root = Chain("Strand" + std::to_string(i), 2, holder->GetTransform())[0];
             chains.push_back(chain);
-            colliders.emplace_back(GameObject::Create("Rock" + std::to_string(i))->AddComponent<SpringBoneSphereCollider>());
+            colliders.emplace_back(
+                GameObject::Create("Rock" + std::to_string(i))->AddComponent<SpringBoneSphereCollider>());
         }
         chains[2]->GetGameObject()->SetActive(false);
         h.Step();

@@ -6,10 +6,10 @@
 #include "effects/SpringBone/SpringBone.h"
 #include "effects/SpringBone/SpringBoneColliders.h"
 #include "effects/SpringBone/SpringBoneScriptTypes.h"
-#include "engine/reflect/Registry.h"
 #include "effects/tests/SpringBoneWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/Registry.h"
 
 namespace springtest {
 namespace {
@@ -28,10 +28,10 @@ TEST_F(SpringWorld, StepsPerFrameFollowTheRateAndShortFramesOnlyCarryTheChain) {
         float carried;
     };
     const Case cases[] = {
-        {60, 0.1f, 3, 0},                      // three at most, the rest dropped
-        {60, 0.005f, 0, 0.005f},               // no whole step
-        {60, 0.04f, 2, 0.04f - 2.0f / 60},     // the remainder carried
-        {0, 0.005f, 1, 0},                     // one a frame, whatever its length
+        {60, 0.1f, 3, 0},                   // three at most, the rest dropped
+        {60, 0.005f, 0, 0.005f},            // no whole step
+        {60, 0.04f, 2, 0.04f - 2.0f / 60},  // the remainder carried
+        {0, 0.005f, 1, 0},                  // one a frame, whatever its length
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("rate " + std::to_string(c.rate) + ", dt " + std::to_string(c.dt));
@@ -148,9 +148,9 @@ TEST_F(SpringWorld, BoxColliderPushesOutThroughTheBestFaceTheFirstWinningTies) {
         Vector3 expected;
     };
     const Case cases[] = {
-        {{0, 0, 0}, true, {0, 0.6f, 0}},             // no direction: +up, the first
-        {{0.2f, 0.2f, 0}, true, {0.2f, 0.6f, 0}},    // +up before +right
-        {{0.2f, 0, 0.2f}, true, {0.6f, 0, 0.2f}},    // +right before +forward
+        {{0, 0, 0}, true, {0, 0.6f, 0}},               // no direction: +up, the first
+        {{0.2f, 0.2f, 0}, true, {0.2f, 0.6f, 0}},      // +up before +right
+        {{0.2f, 0, 0.2f}, true, {0.6f, 0, 0.2f}},      // +right before +forward
         {{-0.2f, -0.2f, 0}, true, {-0.2f, -0.6f, 0}},  // -up before -right
         {{0, 0, -0.3f}, true, {0, 0, -0.6f}},
         {{0, 0.61f, 0}, false, {0, 0.61f, 0}},  // beyond half size + radius

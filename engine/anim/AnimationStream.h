@@ -75,9 +75,7 @@ public:
         return _entries[static_cast<size_t>(entry)].rotation;
     }
     const Vector3& LocalPosition(int32_t entry) const { return _entries[static_cast<size_t>(entry)].localPosition; }
-    const Quaternion& LocalRotation(int32_t entry) const {
-        return _entries[static_cast<size_t>(entry)].localRotation;
-    }
+    const Quaternion& LocalRotation(int32_t entry) const { return _entries[static_cast<size_t>(entry)].localRotation; }
     void SetPosition(int32_t entry, const Vector3& position);
     void SetRotation(int32_t entry, const Quaternion& rotation);
     void SetLocalPosition(int32_t entry, const Vector3& position);

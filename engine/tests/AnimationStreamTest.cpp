@@ -182,9 +182,7 @@ TEST(NativeArrayTest, ArraysNotDisposedAreReportedAtQuit) {
     engine::testing::Harness h;
     NativeArray<float> disposed(4);
     disposed.Dispose();
-    {
-        NativeArray<float> dropped(4);
-    }
+    { NativeArray<float> dropped(4); }
     NativeArray<float> held(2);
     h.Restart();
     EXPECT_TRUE(h.Console().Contains(LogType::Error, "Leak detected: 2 NativeArray"));
