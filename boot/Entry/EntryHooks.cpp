@@ -10,6 +10,7 @@
 #include "boot/Util/SystemConfig.h"
 #include "diagnostics/Debugger/DiagnosticsTypes.h"
 #include "effects/Effect/EffectsScriptTypes.h"
+#include "engine/input/Input.h"
 #include "engine/lua/LuaRuntime.h"
 #include "engine/reflect/Registry.h"
 #include "foundation/Comlib/LoseReportHook.h"
@@ -55,12 +56,14 @@ void InstallScriptTypes() {
 }
 
 void InstallGlobals() {
-    LuaRegister::SetGlobalSource(LuaRegister::SDK_INTERFACE, [](engine::lua::LuaRuntime& runtime, std::string_view name) {
-        runtime.SetGlobal(name, SdkInterface::Instance());
-    });
-    LuaRegister::SetGlobalSource(LuaRegister::FIRST_LOADING, [](engine::lua::LuaRuntime& runtime, std::string_view name) {
-        runtime.SetGlobal(name, &FirstLoading::Instance());
-    });
+    LuaRegister::SetGlobalSource(LuaRegister::SDK_INTERFACE,
+                                 [](engine::lua::LuaRuntime& runtime, std::string_view name) {
+                                     runtime.SetGlobal(name, SdkInterface::Instance());
+                                 });
+    LuaRegister::SetGlobalSource(LuaRegister::FIRST_LOADING,
+                                 [](engine::lua::LuaRuntime& runtime, std::string_view name) {
+                                     runtime.SetGlobal(name, &FirstLoading::Instance());
+                                 });
     LuaRegister::SetGlobalSource(LuaRegister::ROUTER_INFO, [](engine::lua::LuaRuntime& runtime, std::string_view name) {
         runtime.SetGlobal(name, AppConst::RouterInfo::Instance());
     });
@@ -95,6 +98,7 @@ void InstallUpdateStep() {
                             bool isAuto) { FirstLoading::Instance().ShowMainInfo(msg, rate, duration, isAuto); },
          .SetProgressTxt = [](const std::string& msg) { FirstLoading::Instance().SetProgressTxt(msg); },
          .SetTxtBottomTips = [](const std::string& msg) { FirstLoading::Instance().SetTxtBottomTips(msg); }});
+    UpdateHooks::InstallBackKey([] { return engine::Input::GetKeyDown(engine::KeyCode::Escape); });
 }
 
 }  // namespace
