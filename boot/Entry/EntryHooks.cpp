@@ -56,14 +56,12 @@ void InstallScriptTypes() {
 }
 
 void InstallGlobals() {
-    LuaRegister::SetGlobalSource(LuaRegister::SDK_INTERFACE,
-                                 [](engine::lua::LuaRuntime& runtime, std::string_view name) {
-                                     runtime.SetGlobal(name, SdkInterface::Instance());
-                                 });
-    LuaRegister::SetGlobalSource(LuaRegister::FIRST_LOADING,
-                                 [](engine::lua::LuaRuntime& runtime, std::string_view name) {
-                                     runtime.SetGlobal(name, &FirstLoading::Instance());
-                                 });
+    LuaRegister::SetGlobalSource(LuaRegister::SDK_INTERFACE, [](engine::lua::LuaRuntime& runtime, std::string_view name) {
+        runtime.SetGlobal(name, SdkInterface::Instance());
+    });
+    LuaRegister::SetGlobalSource(LuaRegister::FIRST_LOADING, [](engine::lua::LuaRuntime& runtime, std::string_view name) {
+        runtime.SetGlobal(name, &FirstLoading::Instance());
+    });
     LuaRegister::SetGlobalSource(LuaRegister::ROUTER_INFO, [](engine::lua::LuaRuntime& runtime, std::string_view name) {
         runtime.SetGlobal(name, AppConst::RouterInfo::Instance());
     });

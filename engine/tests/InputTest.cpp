@@ -220,27 +220,12 @@ TEST_F(InputTest, TheFirstFingerDownIsMouseButtonZeroUntilItLifts) {
         std::string state;
     };
     const Frame frames[] = {
-        {[](InputState& in) {
-             in.BeginTouch(3, {5, 5});
-         },
-         "0dh 1 2 (5,5) w(0,0)"},
-        {[](InputState& in) {
-             in.BeginTouch(4, {50, 50});
-         },
-         "0h 1 2 (5,5) w(0,0)"},
-        {[](InputState& in) {
-             in.MoveTouch(3, {7, 8});
-         },
-         "0h 1 2 (7,8) w(0,0)"},
-        {[](InputState& in) {
-             in.EndTouch(3, {9, 9});
-         },
-         "0u 1 2 (9,9) w(0,0)"},
+        {[](InputState& in) { in.BeginTouch(3, {5, 5}); }, "0dh 1 2 (5,5) w(0,0)"},
+        {[](InputState& in) { in.BeginTouch(4, {50, 50}); }, "0h 1 2 (5,5) w(0,0)"},
+        {[](InputState& in) { in.MoveTouch(3, {7, 8}); }, "0h 1 2 (7,8) w(0,0)"},
+        {[](InputState& in) { in.EndTouch(3, {9, 9}); }, "0u 1 2 (9,9) w(0,0)"},
         // The finger still down went down before: it presses nothing.
-        {[](InputState& in) {
-             in.MoveTouch(4, {60, 60});
-         },
-         "0 1 2 (9,9) w(0,0)"},
+        {[](InputState& in) { in.MoveTouch(4, {60, 60}); }, "0 1 2 (9,9) w(0,0)"},
         {[](InputState& in) {
              in.EndTouch(4, {60, 60});
              in.BeginTouch(5, {1, 2});
