@@ -3,6 +3,8 @@
 #include "diagnostics/DebugConsole/DebugScreenShot.h"
 #include "diagnostics/Debugger/DevKeyBoard.h"
 #include "diagnostics/Debugger/GUIDebugger.h"
+#include "diagnostics/Debugger/ParameterDebugger.h"
+#include "diagnostics/Debugger/RenderOverlays.h"
 #include "diagnostics/Memory/MemoryReporter.h"
 #include "engine/reflect/Registry.h"
 
@@ -12,6 +14,36 @@ void RegisterDiagnosticsTypes(engine::reflect::Registry& registry) {
     registry.Class<Plugins::Scripts::GUIDebugger, engine::Component>("Plugins.Scripts.GUIDebugger");
     registry.Class<MemoryReporter, engine::Component>("MemoryReporter");
     registry.Class<Script::Com::Debugger::DevKeyBoard, engine::Component>("Script.Com.Debugger.DevKeyBoard");
+    // The overlays: authored settings only, which templates and scenes fill.
+    registry.Class<ShowBound, engine::Component>("ShowBound");
+    registry.Class<ShowGizmosNum, engine::Component>("ShowGizmosNum").Field("num", &ShowGizmosNum::num).Hidden();
+    registry.Class<ShowMipmap, engine::Component>("ShowMipmap");
+    registry.Class<ShowTextureStreamingSummary, engine::Component>("ShowTextureStreamingSummary")
+        .Field("X", &ShowTextureStreamingSummary::X)
+        .Hidden()
+        .Field("Y", &ShowTextureStreamingSummary::Y)
+        .Hidden()
+        .Field("MemoryBudgetPercentThreshold", &ShowTextureStreamingSummary::MemoryBudgetPercentThreshold)
+        .Hidden()
+        .Field("TextureStreamingPercentThreshold", &ShowTextureStreamingSummary::TextureStreamingPercentThreshold)
+        .Hidden();
+    registry.Class<ParameterDebugger, engine::Component>("ParameterDebugger")
+        .Field("player", &ParameterDebugger::player)
+        .Field("enemy", &ParameterDebugger::enemy)
+        .Field("TIME_BASE_IDLE", &ParameterDebugger::TIME_BASE_IDLE)
+        .Field("TIME_UNIT_MOVE", &ParameterDebugger::TIME_UNIT_MOVE)
+        .Field("TIME_IDLE_PERIOD", &ParameterDebugger::TIME_IDLE_PERIOD)
+        .Field("OFFSET_UNIT_IDLE_DISTANCE", &ParameterDebugger::OFFSET_UNIT_IDLE_DISTANCE)
+        .Field("OFFSET_UNIT_INIT_POSITION_Y", &ParameterDebugger::OFFSET_UNIT_INIT_POSITION_Y)
+        .Field("TIME_ENEMY_UNIT_FLIP", &ParameterDebugger::TIME_ENEMY_UNIT_FLIP)
+        .Field("TIME_UNIT_ATTACK_MOVE", &ParameterDebugger::TIME_UNIT_ATTACK_MOVE)
+        .Field("OFFSET_UNIT_KNOCK_BACK", &ParameterDebugger::OFFSET_UNIT_KNOCK_BACK)
+        .Field("TIME_UNIT_KNOCK_BACK", &ParameterDebugger::TIME_UNIT_KNOCK_BACK)
+        .Field("ANGLE_UNIT_KNOCK_BACK", &ParameterDebugger::ANGLE_UNIT_KNOCK_BACK)
+        .Field("TIME_UNIT_BORN_INTERVAL", &ParameterDebugger::TIME_UNIT_BORN_INTERVAL)
+        .Field("TIME_UNIT_BORN_SCALE_DURATION", &ParameterDebugger::TIME_UNIT_BORN_SCALE_DURATION)
+        .Field("TIME_UNIT_BORN_MIDDLE_DURATION", &ParameterDebugger::TIME_UNIT_BORN_MIDDLE_DURATION)
+        .Field("SCALE_UNIT_BORN_INIT", &ParameterDebugger::SCALE_UNIT_BORN_INIT);
     using Assets::Script::Module::DebugConsole::DebugScreenShot;
     registry.Class<DebugScreenShot, engine::Component>("Assets.Script.Module.DebugConsole.DebugScreenShot")
         .Field("shotBtn", &DebugScreenShot::shotBtn)

@@ -70,6 +70,13 @@ public:
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
     int32_t ApplyCount() const { return _applyCount; }
 
+    // Mip streaming's levels for this texture (0 is the full picture), settable: nothing streams
+    // here (TextureStreaming.h).
+    int32_t desiredMipmapLevel = 0;
+    int32_t calculatedMipmapLevel = 0;
+    int32_t loadedMipmapLevel = 0;
+    int32_t loadingMipmapLevel = 0;
+
     // Copies the running engine's screen (ScreenImage) inside `source`, whose origin is the screen's
     // bottom-left corner, to the texture with that corner at (destX, destY); what falls outside the
     // screen or the texture is left out. A format without alpha keeps alpha 1.

@@ -42,6 +42,7 @@ int32_t SystemInfo::SystemMemorySize() { return F().systemMemorySize; }
 std::string SystemInfo::ProcessorType() { return F().processorType; }
 int32_t SystemInfo::ProcessorCount() { return F().processorCount; }
 bool SystemInfo::SupportsImageEffects() { return F().supportsImageEffects; }
+bool SystemInfo::SupportsMipStreaming() { return F().supportsMipStreaming; }
 
 float Time::ScaledTime() { return Engine::Instance().Time(); }
 float Time::DeltaTime() { return Engine::Instance().DeltaTime(); }

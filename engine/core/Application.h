@@ -48,6 +48,7 @@ public:
     static std::string ProcessorType();
     static int32_t ProcessorCount();
     static bool SupportsImageEffects();
+    static bool SupportsMipStreaming();
 };
 
 // Clocks of the running engine; ScaledTime is the scaled game time.

@@ -64,6 +64,8 @@ struct Facts {
     int32_t processorCount = 8;
     // Whether the device runs full-screen image effects.
     bool supportsImageEffects = true;
+    // Whether the device streams texture mip levels (TextureStreaming.h).
+    bool supportsMipStreaming = true;
 
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 
