@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "boot/Entry/Main.h"
 #include "boot/LuaBind/Join/LuaEngine.h"
+#include "boot/Util/SystemConfig.h"
 #include "diagnostics/DebugConsole/DebugConsole.h"
 #include "diagnostics/DebugConsole/Render/ConsoleRenders.h"
 #include "diagnostics/Debugger/DiagnosticsTypes.h"
@@ -123,14 +123,15 @@ void DebugConsoleView::LoadComplete(const std::shared_ptr<Qy::Loader::AssetVo>& 
 }
 
 void DebugConsoleView::Place() {
-    engine::GameObject* root = Assets::Plugins::Scripts::Main::uiRoot.Get();
+    engine::GameObject* root = Qy::SystemConfig::uiRoot.Get();
     if (root) VeskUIUtil::AddChild(_console.Get(), root);
     _console->GetTransform()->SetLocalPosition({0, 0, kDepth});
+    _console->GetTransform()->SetAsLastSibling();
 }
 
 void DebugConsoleView::Hide() {
     if (!_console) return;
-    if (engine::GameObject* root = Assets::Plugins::Scripts::Main::uiRoot.Get()) {
+    if (engine::GameObject* root = Qy::SystemConfig::uiRoot.Get()) {
         VeskUIUtil::AddChild(_console.Get(), root);
     }
     _console->SetActive(false);
@@ -175,6 +176,10 @@ void DebugConsoleView::Bind() {
     _btnError = button("Btn_Error", [this] { OnLevelToggle(LogLevel::Error); });
     _btnWaring = button("Btn_Waring", [this] { OnLevelToggle(LogLevel::Warning); });
     _btnInfo = button("Btn_Info", [this] { OnLevelToggle(LogLevel::Info); });
+    // These show their state by their scale: no press effect may tween it back.
+    for (const engine::Ref<CButton>& level : {_btnError, _btnWaring, _btnInfo}) {
+        if (level) level->SetOpenButtonEffect(false);
+    }
     _btnAutoSroll = button("Btn_AutoSroll", [this] { OnAutoScroll(); });
     _btnInfoSwitch = button("Btn_InfoSwitch", [this] { OnInfoSwitch(); });
     _inputSearch = ChildComponent<CTextInput>(root, "Input_Search");

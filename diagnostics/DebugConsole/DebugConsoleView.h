@@ -32,8 +32,10 @@ class DebugConsoleView : public Qy::Single<DebugConsoleView> {
 public:
     static constexpr const char* kTemplate = "UI/LoginSystem/Prefabs/DebugConsole";
     static constexpr int32_t kLoadPriority = 700;
-    // In front of every other screen.
-    static constexpr float kDepth = -12000;
+    // The console's depth under the UI root. Not the -12000 of old: an overlay canvas's pointer ray
+    // starts 100 units in front of its plane, so a console pushed further forward takes no input.
+    // It stays in front by being the root's last child.
+    static constexpr float kDepth = 0;
 
     // The FPS button's label colour at a frame rate: green at 30 or more, yellow from 20, red below.
     static engine::Color FpsColor(int32_t fps);

@@ -15,7 +15,7 @@ namespace Qy {
 void RegisterDiagnosticsTypes(engine::reflect::Registry& registry) {
     registry.Class<Plugins::Scripts::GUIDebugger, engine::Component>("Plugins.Scripts.GUIDebugger");
     registry.Class<MemoryReporter, engine::Component>("MemoryReporter");
-    registry.Class<MemoryRecord, engine::Component>("MemoryRecord").Hidden();
+    registry.Class<MemoryRecord, engine::Component>("MemoryRecord");
     registry.Class<Assets::Script::ShowFPS, engine::Component>("Assets.Script.ShowFPS");
     registry.Class<Script::Com::Debugger::DevKeyBoard, engine::Component>("Script.Com.Debugger.DevKeyBoard");
     using namespace Assets::Script::Module::DebugConsole;
@@ -25,27 +25,20 @@ void RegisterDiagnosticsTypes(engine::reflect::Registry& registry) {
     // The console's list items and cells: native, bound to no script.
     registry.Class<DebugConsoleMsg>("Assets.Script.Module.DebugConsole.DebugConsoleMsg")
         .Field("msg", &DebugConsoleMsg::msg)
-        .Field("trace", &DebugConsoleMsg::trace)
-        .Hidden();
+        .Field("trace", &DebugConsoleMsg::trace);
     registry.Class<ConsoleCodeVo>("Assets.Script.Module.DebugConsole.ConsoleCodeVo")
-        .Field("name", &ConsoleCodeVo::name)
-        .Hidden();
+        .Field("name", &ConsoleCodeVo::name);
     registry.Class<FilterRender, BaseRender>("Assets.Script.Module.DebugConsole.Render.FilterRender")
-        .Constructor<>()
-        .Hidden();
+        .Constructor<>();
     registry.Class<ConsoleTraceRender, FilterRender>("Assets.Script.Module.DebugConsole.Render.ConsoleTraceRender")
-        .Constructor<>()
-        .Hidden();
+        .Constructor<>();
     registry.Class<ConsoleMsgRender, BaseRender>("Assets.Script.Module.DebugConsole.Render.ConsoleMsgRender")
-        .Constructor<>()
-        .Hidden();
+        .Constructor<>();
     registry.Class<ConsoleCodeRender, BaseRender>("Assets.Script.Module.DebugConsole.Render.ConsoleCodeRender")
-        .Constructor<>()
-        .Hidden();
+        .Constructor<>();
     registry
         .Class<ConsoleAssetVoInfoRender, BaseRender>("Assets.Script.Module.DebugConsole.Render.ConsoleAssetVoInfoRender")
-        .Constructor<>()
-        .Hidden();
+        .Constructor<>();
 }
 
 }  // namespace Qy

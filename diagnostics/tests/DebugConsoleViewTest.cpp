@@ -40,12 +40,18 @@ protected:
 TEST_F(ConsoleView, TheTemplateLoadsOnceAtItsPriorityAndIsPlacedUnderTheUiRoot) {
     view->Show();
     view->Show();
-    EXPECT_EQ(Qy::Loader::MassLoader::waitList.GetCount(DebugConsoleView::kLoadPriority), 1);
+    // One request, waiting or in flight, at the view's priority.
+    int32_t requests = Qy::Loader::MassLoader::waitList.GetCount(DebugConsoleView::kLoadPriority);
+    for (const auto& [bundle, waiters] : Qy::Loader::MassLoader::inloadDict) {
+        for (const auto& waiter : waiters) requests += waiter->priority == DebugConsoleView::kLoadPriority ? 1 : 0;
+    }
+    EXPECT_EQ(requests, 1);
     ASSERT_TRUE(h.RunUntil([this] { return view->HasInit(); }));
     engine::GameObject* console = view->Console();
-    EXPECT_EQ(console->GetTransform()->Parent(), Assets::Plugins::Scripts::Main::uiRoot->GetTransform());
-    EXPECT_EQ(console->GetTransform()->LocalPosition(), engine::Vector3(0, 0, -12000));
+    EXPECT_EQ(console->GetTransform()->Parent(), Qy::SystemConfig::uiRoot->GetTransform());
+    EXPECT_EQ(console->GetTransform()->LocalPosition(), engine::Vector3(0, 0, DebugConsoleView::kDepth));
     EXPECT_TRUE(console->ActiveInHierarchy());
+    EXPECT_EQ(console->GetTransform()->GetSiblingIndex(), console->GetTransform()->Parent()->ChildCount() - 1);
     EXPECT_FALSE(view->IsShow()) << "the panel starts closed";
     EXPECT_FALSE(Child("View")->ActiveSelf());
     EXPECT_FALSE(Child("Btn_FlexDown")->ActiveSelf());
@@ -169,7 +175,8 @@ TEST_F(ConsoleView, ACommandCellRunsWithItsInputSplitAtCommas) {
     auto* input = Assets::Script::Module::DebugConsole::ChildComponent<CTextInput>(self, "Input");
     ASSERT_TRUE(input->GetGameObject()->ActiveSelf());
     input->SetText("45,9");
-    engine::testing::UiDriver(h).Click(Qy::SceneObjectUtil::GetChildObjByName(self, "Btn"));
+    engine::GameObject* btn = Qy::SceneObjectUtil::GetChildObjByName(self, "Btn");
+    engine::testing::UiDriver(h).Click(btn);
     EXPECT_EQ(engine::Application::TargetFrameRate(), 45);
     // A command without input hides its field.
     BaseRender* quit = list->RenderOf(1);
@@ -218,11 +225,12 @@ TEST_F(ConsoleView, HideLeavesTheConsoleInactiveAndALaterShowShowsItAgain) {
     EXPECT_FALSE(view->IsShow());
     view->Show();
     EXPECT_TRUE(view->Console()->ActiveInHierarchy());
-    EXPECT_EQ(view->Console()->GetTransform()->LocalPosition(), engine::Vector3(0, 0, -12000));
+    EXPECT_EQ(view->Console()->GetTransform()->LocalPosition(), engine::Vector3(0, 0, DebugConsoleView::kDepth));
 }
 
 TEST_F(ConsoleView, ATemplateWithoutACopyButtonStillWorks) {
     engine::testing::TempDir source("vesk-console-template");
+    std::filesystem::create_directories(source.Path() / "ui");
     std::filesystem::copy(DemoBundles() / "ui/loginsystem", source.Path() / "ui/loginsystem",
                           std::filesystem::copy_options::recursive);
     const auto file = source.Path() / "ui/loginsystem/prefabs/debugconsole/debugconsole.prefab.json";
@@ -323,7 +331,9 @@ TEST_F(ConsoleCells, BundleCellsMarkKeptAndUnreferencedBundles) {
         render->SetData(engine::reflect::ScriptValue::Record(vo, engine::reflect::Registry::Global().Of<Qy::Loader::AssetVo>()));
         EXPECT_EQ(txt->GetText(), c.text);
         EXPECT_EQ(bg->GetGameObject()->ActiveSelf(), c.shade.has_value()) << c.text;
-        if (c.shade) EXPECT_EQ(bg->GetColor(), *c.shade);
+        if (c.shade) {
+            EXPECT_EQ(bg->GetColor(), *c.shade);
+        }
     }
 }
 

@@ -120,6 +120,7 @@ TEST_F(MemoryPanel, TheTypedPeriodTakesOnlyWholeNumbersFromOne) {
     GUIRecorder::Current().TypeText("采样时间(s)：", "5");
     h.Step();
     EXPECT_EQ(Panel()->_autoTime, 5);
+    h.Step();
     EXPECT_EQ(GUIRecorder::Current().FindAll(GUICallKind::TextField).at(0)->text, "5");
     // Sampling now waits 5 s.
     Profiler::SetFigure(ProfilerFigure::TotalAllocated, 42 * kMB);

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "boot/Entry/Main.h"
 #include "boot/Util/SystemConfig.h"
 #include "diagnostics/DebugConsole/DebugConsole.h"
 #include "diagnostics/DebugConsole/DebugConsoleView.h"
@@ -23,6 +22,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/Util/SceneObjectUtil.h"
+#include "resources/Loader/ResourcesScriptTypes.h"
 #include "resources/tests/ResWorld.h"
 #include "tools/bundletool/FolderBuilder.h"
 #include "ui/Base/UiScriptTypes.h"
@@ -41,6 +42,7 @@ protected:
         Qy::SystemConfig::IsResFromAB = true;
         Qy::SystemConfig::main = host;
         engine::reflect::Registry& registry = engine::reflect::Registry::Global();
+        Qy::Loader::RegisterResourcesScriptTypes(registry);
         Qy::RegisterUiScriptTypes(registry);
         Qy::RegisterDiagnosticsTypes(registry);
         BuildBundles(DemoBundles());
@@ -48,7 +50,7 @@ protected:
         root->AddComponent<engine::RectTransform>()->SetSizeDelta({720, 1440});
         root->AddComponent<engine::Canvas>();
         root->AddComponent<engine::GraphicRaycaster>();
-        Assets::Plugins::Scripts::Main::uiRoot = root;
+        Qy::SystemConfig::uiRoot = root;
         DebugConsoleView::DestroyInstance();
         DebugConsole::DestroyInstance();
         console = &DebugConsole::Instance();
@@ -59,7 +61,7 @@ protected:
     void TearDown() override {
         DebugConsoleView::DestroyInstance();
         DebugConsole::DestroyInstance();
-        Assets::Plugins::Scripts::Main::uiRoot = nullptr;
+        Qy::SystemConfig::uiRoot = nullptr;
         Qy::SystemConfig::main = nullptr;
         Qy::SystemConfig::IsResFromAB = false;
         restest::CloseLoaderWorld();
@@ -99,7 +101,15 @@ protected:
         return texts;
     }
 
-    engine::testing::Harness h;
+    static engine::testing::HarnessOptions Portrait() {
+        engine::testing::HarnessOptions options;
+        options.facts.screenWidth = 720;
+        options.facts.screenHeight = 1440;
+        return options;
+    }
+
+    // The design size, as the game's canvas scaler makes it.
+    engine::testing::Harness h{Portrait()};
     restest::Ticker* host = nullptr;
     DebugConsole* console = nullptr;
     DebugConsoleView* view = nullptr;
