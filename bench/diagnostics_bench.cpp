@@ -173,8 +173,9 @@ void SampleSummary(const vesk::bench::SummaryReporter& r) {
         const double hand = r.Median(std::string("BM_HandSum/") + n);
         if (m <= 0 || hand <= 0) continue;
         const double objects = std::stod(n);
-        std::printf("memory sample over %s objects: %.1f ns an object, plain loop %.1f ns, ratio %.2fx (goal <= 3x, flat)\n",
-                    n, m * 1000 / objects, hand * 1000 / objects, m / hand);
+        std::printf(
+            "memory sample over %s objects: %.1f ns an object, plain loop %.1f ns, ratio %.2fx (goal <= 3x, flat)\n", n,
+            m * 1000 / objects, hand * 1000 / objects, m / hand);
     }
 }
 

@@ -119,7 +119,8 @@ void DebugConsoleView::LoadComplete(const std::shared_ptr<Qy::Loader::AssetVo>& 
     _console = instance;
     Bind();
     Place();
-    Qy::LoopManager::AddToFrame(this, [this] { OnFrameUpdate(); }, "DebugConsoleView.OnFrameUpdate");
+    Qy::LoopManager::AddToFrame(
+        this, [this] { OnFrameUpdate(); }, "DebugConsoleView.OnFrameUpdate");
 }
 
 void DebugConsoleView::Place() {
@@ -186,11 +187,15 @@ void DebugConsoleView::Bind() {
     if (_inputSearch) _inputSearch->AddChange([this](const std::string& text) { OnSearch(text); });
     _btnDebugCode = button("Btn_DebugCode", [this] { OnCodePanel(); });
     _btnQuickFreeShop = button("Btn_QuickFreeShop", [this] { OnQuickFreeShop(); });
-    _listMsg = ChildComponent<CList>(root, "List_Msg");
-    if (_listMsg) {
-        _listMsg->itemRender = RenderType<ConsoleMsgRender>();
-        _listMsg->AddSelect([this](int32_t index) { OnSelectMsg(index); });
-    }
+    // A list with its native cell and, when given, its selection callback.
+    auto list = [root](const char* name, const engine::reflect::TypeInfo* cell, UIDelegates::IntDelegate onSelect) {
+        engine::Ref<CList> found = ChildComponent<CList>(root, name);
+        if (!found) return found;
+        found->itemRender = cell;
+        if (onSelect) found->AddSelect(std::move(onSelect));
+        return found;
+    };
+    _listMsg = list("List_Msg", RenderType<ConsoleMsgRender>(), [this](int32_t index) { OnSelectMsg(index); });
     _containerTraceBack = ChildComponent<CContainer>(root, "Container_TraceBack");
     _txtTraceMsg = ChildComponent<CLabel>(root, "Txt_TraceMsg");
     _filterView = object("FilterView");
@@ -199,23 +204,15 @@ void DebugConsoleView::Bind() {
     _btnDel = button("Btn_Del", [this] { OnDelFilter(); });
     _btnAddFilter = button("Btn_AddFilter", [this] { OnAddInputFilter(); });
     _btnCloseFilter = button("Btn_CloseFilter", [this] { OnCloseFilter(); });
-    _listPreFilter = ChildComponent<CList>(root, "List_PreFilter");
-    if (_listPreFilter) {
-        _listPreFilter->itemRender = RenderType<FilterRender>();
-        _listPreFilter->AddSelect([this](int32_t index) { OnSelectPreFilter(index); });
-    }
-    _listUseFilter = ChildComponent<CList>(root, "List_UseFilter");
-    if (_listUseFilter) {
-        _listUseFilter->itemRender = RenderType<FilterRender>();
-        _listUseFilter->AddSelect([this](int32_t index) { OnSelectUseFilter(index); });
-    }
+    _listPreFilter =
+        list("List_PreFilter", RenderType<FilterRender>(), [this](int32_t index) { OnSelectPreFilter(index); });
+    _listUseFilter =
+        list("List_UseFilter", RenderType<FilterRender>(), [this](int32_t index) { OnSelectUseFilter(index); });
     _codeView = object("CodeView");
     _btnCloseCode = button("Btn_CloseCode", [this] { OnCloseCode(); });
-    _listCode = ChildComponent<CList>(root, "List_Code");
-    if (_listCode) _listCode->itemRender = RenderType<ConsoleCodeRender>();
+    _listCode = list("List_Code", RenderType<ConsoleCodeRender>(), nullptr);
     _assetVoView = object("AssetVoView");
-    _listAssetVo = ChildComponent<CList>(root, "List_AssetVo");
-    if (_listAssetVo) _listAssetVo->itemRender = RenderType<ConsoleAssetVoInfoRender>();
+    _listAssetVo = list("List_AssetVo", RenderType<ConsoleAssetVoInfoRender>(), nullptr);
 
     SetWatchState(false);
     SetShown(_btnFlexDown, false);
@@ -302,8 +299,9 @@ void DebugConsoleView::OnSearch(const std::string& text) {
 
 void DebugConsoleView::OnLevelToggle(LogLevel level) {
     bool* tag = level == LogLevel::Info ? &_infoTag : level == LogLevel::Warning ? &_warningTag : &_errorTag;
-    const engine::Ref<CButton>& button =
-        level == LogLevel::Info ? _btnInfo : level == LogLevel::Warning ? _btnWaring : _btnError;
+    const engine::Ref<CButton>& button = level == LogLevel::Info      ? _btnInfo
+                                         : level == LogLevel::Warning ? _btnWaring
+                                                                      : _btnError;
     *tag = !*tag;
     if (button) {
         const float scale = *tag ? 1.0f : 0.9f;

@@ -28,8 +28,7 @@ void RegisterDiagnosticsTypes(engine::reflect::Registry& registry) {
         .Field("trace", &DebugConsoleMsg::trace);
     registry.Class<ConsoleCodeVo>("Assets.Script.Module.DebugConsole.ConsoleCodeVo")
         .Field("name", &ConsoleCodeVo::name);
-    registry.Class<FilterRender, BaseRender>("Assets.Script.Module.DebugConsole.Render.FilterRender")
-        .Constructor<>();
+    registry.Class<FilterRender, BaseRender>("Assets.Script.Module.DebugConsole.Render.FilterRender").Constructor<>();
     registry.Class<ConsoleTraceRender, FilterRender>("Assets.Script.Module.DebugConsole.Render.ConsoleTraceRender")
         .Constructor<>();
     registry.Class<ConsoleMsgRender, BaseRender>("Assets.Script.Module.DebugConsole.Render.ConsoleMsgRender")
@@ -37,7 +36,8 @@ void RegisterDiagnosticsTypes(engine::reflect::Registry& registry) {
     registry.Class<ConsoleCodeRender, BaseRender>("Assets.Script.Module.DebugConsole.Render.ConsoleCodeRender")
         .Constructor<>();
     registry
-        .Class<ConsoleAssetVoInfoRender, BaseRender>("Assets.Script.Module.DebugConsole.Render.ConsoleAssetVoInfoRender")
+        .Class<ConsoleAssetVoInfoRender, BaseRender>(
+            "Assets.Script.Module.DebugConsole.Render.ConsoleAssetVoInfoRender")
         .Constructor<>();
 }
 

@@ -18,11 +18,11 @@
 namespace viewtest {
 namespace {
 
-using ::testing::ElementsAre;
 using Assets::Script::Module::DebugConsole::ConsoleAssetVoInfoRender;
 using Assets::Script::Module::DebugConsole::ConsoleCodeRender;
 using Assets::Script::Module::DebugConsole::DebugConsoleMsg;
 using engine::Color;
+using ::testing::ElementsAre;
 using LogLevel = Assets::Plugins::Scripts::Comlib::LogLevel;
 
 class ConsoleView : public ViewWorld {
@@ -191,7 +191,8 @@ TEST_F(ConsoleView, QuickShopSendsItsEventAndClosesThePanel) {
     Click("Btn_Enter");
     Click("Btn_QuickFreeShop");
     // No scripts run here: the dispatcher says it had nowhere to send the event.
-    EXPECT_TRUE(h.Console().Contains(engine::LogType::Log, "DoDispatcher DevKeyboard_Click_F7 with _luaDispatcher null"));
+    EXPECT_TRUE(
+        h.Console().Contains(engine::LogType::Log, "DoDispatcher DevKeyboard_Click_F7 with _luaDispatcher null"));
     EXPECT_FALSE(view->IsShow());
 }
 
@@ -328,7 +329,8 @@ TEST_F(ConsoleCells, BundleCellsMarkKeptAndUnreferencedBundles) {
         auto vo = std::make_shared<Qy::Loader::AssetVo>("ui/a.ab");
         if (c.keep) vo->SetLoadType(Qy::Loader::LoadType::KEEP);
         for (int i = 0; i < c.refs; ++i) vo->AddCount();
-        render->SetData(engine::reflect::ScriptValue::Record(vo, engine::reflect::Registry::Global().Of<Qy::Loader::AssetVo>()));
+        render->SetData(
+            engine::reflect::ScriptValue::Record(vo, engine::reflect::Registry::Global().Of<Qy::Loader::AssetVo>()));
         EXPECT_EQ(txt->GetText(), c.text);
         EXPECT_EQ(bg->GetGameObject()->ActiveSelf(), c.shade.has_value()) << c.text;
         if (c.shade) {

@@ -42,7 +42,9 @@ struct Ticker : engine::Component {
 
 // The panel's drawing, read from the GUI's last pass.
 struct PanelReader {
-    static const GUICall* Label(const std::string& text) { return GUIRecorder::Current().Find(GUICallKind::Label, text); }
+    static const GUICall* Label(const std::string& text) {
+        return GUIRecorder::Current().Find(GUICallKind::Label, text);
+    }
     // The value drawn right after a row's label.
     static std::string ValueAfter(const std::string& label) {
         const auto& calls = GUIRecorder::Current().LastPass();

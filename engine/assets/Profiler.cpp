@@ -92,8 +92,7 @@ int64_t BytesOf(const std::vector<T>& items) {
 int64_t DataSize(const Object& object) {
     if (const auto* texture = dynamic_cast<const Texture*>(&object)) return PixelBytes(*texture);
     if (const auto* mesh = dynamic_cast<const Mesh*>(&object)) {
-        return BytesOf(mesh->Vertices()) + BytesOf(mesh->UV()) + BytesOf(mesh->Triangles()) +
-               BytesOf(mesh->Colors());
+        return BytesOf(mesh->Vertices()) + BytesOf(mesh->UV()) + BytesOf(mesh->Triangles()) + BytesOf(mesh->Colors());
     }
     if (const auto* text = dynamic_cast<const TextAsset*>(&object)) return static_cast<int64_t>(text->Bytes().size());
     if (const auto* shader = dynamic_cast<const Shader*>(&object)) return BytesOf(shader->Properties());

@@ -11,16 +11,16 @@ namespace engine {
 
 // The kinds of loaded object the memory queries tell apart.
 enum class LoadedKind : uint8_t {
-    Texture,       // Texture2D and RenderTexture assets
+    Texture,  // Texture2D and RenderTexture assets
     Mesh,
-    GameObject,    // every scene object, inactive ones included
+    GameObject,  // every scene object, inactive ones included
     Material,
-    Animation,     // animator components
-    AssetBundle,   // open bundles
+    Animation,    // animator components
+    AssetBundle,  // open bundles
     Shader,
-    Font,          // the headless engine loads none
-    AudioClip,     // the clips the scene's audio sources hold
-    Component,     // every component, the transforms included
+    Font,       // the headless engine loads none
+    AudioClip,  // the clips the scene's audio sources hold
+    Component,  // every component, the transforms included
     TextAsset,
     ScriptObject,  // the headless engine has no such objects
 };

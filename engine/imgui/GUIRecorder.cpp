@@ -276,7 +276,8 @@ Rect GUIRecorder::LayoutRect(Vector2 natural, const GUIStyle& style, const std::
     return Rect(position.x, position.y, width, height);
 }
 
-void GUIRecorder::BeginLayoutGroup(bool horizontal, const GUIStyle& style, const std::vector<GUILayoutOption>& options) {
+void GUIRecorder::BeginLayoutGroup(bool horizontal, const GUIStyle& style,
+                                   const std::vector<GUILayoutOption>& options) {
     const LayoutGroup& parent = OpenLayoutGroup();
     const bool parentHorizontal = parent.kind == GroupKind::Horizontal;
     const bool drawn = &style != &GUIStyle::none();
@@ -290,9 +291,10 @@ void GUIRecorder::BeginLayoutGroup(bool horizontal, const GUIStyle& style, const
     const std::optional<float> height = HeightOf(options, drawn ? &style : nullptr);
     group.widthKnown = width.has_value();
     group.heightKnown = height.has_value();
-    group.rect = Rect(origin.x + static_cast<float>(group.padding.left), origin.y + static_cast<float>(group.padding.top),
-                      std::max(0.0f, width.value_or(0) - static_cast<float>(group.padding.Horizontal())),
-                      std::max(0.0f, height.value_or(0) - static_cast<float>(group.padding.Vertical())));
+    group.rect =
+        Rect(origin.x + static_cast<float>(group.padding.left), origin.y + static_cast<float>(group.padding.top),
+             std::max(0.0f, width.value_or(0) - static_cast<float>(group.padding.Horizontal())),
+             std::max(0.0f, height.value_or(0) - static_cast<float>(group.padding.Vertical())));
     if (drawn) {
         Record(GUICall::Of(GUICallKind::Box, {}, {}, style));
         group.boxCall = _calls.size() - 1;

@@ -36,9 +36,9 @@ struct GUICall {
     Color color = Color::White();
     Color contentColor = Color::White();
     Color backgroundColor = Color::White();
-    bool on = false;     // a toggle's answer
-    std::string value;   // a text field's answer
-    Vector2 scroll;      // a scroll view's position
+    bool on = false;    // a toggle's answer
+    std::string value;  // a text field's answer
+    Vector2 scroll;     // a scroll view's position
 
     static GUICall Of(GUICallKind kind, Rect rect, std::string text, const GUIStyle& style) {
         GUICall call;
