@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <array>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "engine/anim/Animator.h"
@@ -31,29 +32,25 @@ struct ProfilerOverrides {
     std::array<std::optional<int64_t>, kFigureCount> figures;
 };
 
-int64_t ProcessFigure(ProfilerFigure figure) {
-    switch (figure) {
-        case ProfilerFigure::TempAllocator:
-        case ProfilerFigure::ManagedHeap:
-        case ProfilerFigure::ManagedUsed:
-            return 0;
-        default:
-            break;
-    }
+// The process's figures: glibc's statistics walk the allocator's free lists, so they are read once
+// for all seven.
+std::array<int64_t, kFigureCount> ProcessFigures() {
     const struct mallinfo2 info = mallinfo2();
-    const auto reserved = static_cast<int64_t>(info.arena + info.hblkhd);
     const auto allocated = static_cast<int64_t>(info.uordblks + info.hblkhd);
-    switch (figure) {
-        case ProfilerFigure::TotalReserved:
-            return reserved;
-        case ProfilerFigure::TotalUnusedReserved:
-            return static_cast<int64_t>(info.fordblks);
-        default:
-            return allocated;
-    }
+    std::array<int64_t, kFigureCount> figures{};
+    figures[static_cast<int>(ProfilerFigure::TotalReserved)] = static_cast<int64_t>(info.arena + info.hblkhd);
+    figures[static_cast<int>(ProfilerFigure::TotalAllocated)] = allocated;
+    figures[static_cast<int>(ProfilerFigure::TotalUnusedReserved)] = static_cast<int64_t>(info.fordblks);
+    figures[static_cast<int>(ProfilerFigure::UsedHeap)] = allocated;
+    // TempAllocator, ManagedHeap and ManagedUsed: nothing stands behind them.
+    return figures;
 }
 
 int64_t PixelBytes(const Texture& texture) {
+    // Exact types first: the walk asks this of every texture.
+    if (typeid(texture) == typeid(Texture2D)) {
+        return static_cast<int64_t>(static_cast<const Texture2D&>(texture).GetRawTextureData().size());
+    }
     if (const auto* t2d = dynamic_cast<const Texture2D*>(&texture)) {
         return static_cast<int64_t>(t2d->GetRawTextureData().size());
     }
@@ -89,20 +86,28 @@ int64_t BytesOf(const std::vector<T>& items) {
     return static_cast<int64_t>(items.size() * sizeof(T));
 }
 
-int64_t DataSize(const Object& object) {
-    if (const auto* texture = dynamic_cast<const Texture*>(&object)) return PixelBytes(*texture);
-    if (const auto* mesh = dynamic_cast<const Mesh*>(&object)) {
-        return BytesOf(mesh->Vertices()) + BytesOf(mesh->UV()) + BytesOf(mesh->Triangles()) + BytesOf(mesh->Colors());
+// What the object's own data takes; `kind` is the object's, so every cast is a plain one.
+int64_t DataSize(LoadedKind kind, const Object& object) {
+    switch (kind) {
+        case LoadedKind::Texture:
+            return PixelBytes(static_cast<const Texture&>(object));
+        case LoadedKind::Mesh: {
+            const auto& mesh = static_cast<const Mesh&>(object);
+            return BytesOf(mesh.Vertices()) + BytesOf(mesh.UV()) + BytesOf(mesh.Triangles()) + BytesOf(mesh.Colors());
+        }
+        case LoadedKind::TextAsset:
+            return static_cast<int64_t>(static_cast<const TextAsset&>(object).Bytes().size());
+        case LoadedKind::Shader:
+            return BytesOf(static_cast<const Shader&>(object).Properties());
+        case LoadedKind::Material:
+            return static_cast<int64_t>(static_cast<const Material&>(object).ShaderName().size());
+        case LoadedKind::AudioClip: {
+            const auto& clip = static_cast<const AudioClip&>(object);
+            return static_cast<int64_t>(clip.Samples()) * clip.Channels() * static_cast<int64_t>(sizeof(float));
+        }
+        default:
+            return 0;
     }
-    if (const auto* text = dynamic_cast<const TextAsset*>(&object)) return static_cast<int64_t>(text->Bytes().size());
-    if (const auto* shader = dynamic_cast<const Shader*>(&object)) return BytesOf(shader->Properties());
-    if (const auto* material = dynamic_cast<const Material*>(&object)) {
-        return static_cast<int64_t>(material->ShaderName().size());
-    }
-    if (const auto* clip = dynamic_cast<const AudioClip*>(&object)) {
-        return static_cast<int64_t>(clip->Samples()) * clip->Channels() * static_cast<int64_t>(sizeof(float));
-    }
-    return 0;
 }
 
 LoadedKind KindOfObject(const Object& object) {
@@ -123,9 +128,12 @@ void VisitTree(const GameObject& go, std::unordered_set<const AudioClip*>& clips
     for (size_t i = 0, n = go.ComponentCount(); i < n; ++i) {
         const Component* component = go.ComponentAt(i);
         // An animator counts as an animation component and as a component, as the engine lists it.
-        if (dynamic_cast<const Animator*>(component)) visit(LoadedKind::Animation, *component);
+        // Exact types: a cast per component would cost more than the rest of the walk.
+        const std::type_info& type = typeid(*component);
+        if (type == typeid(Animator)) visit(LoadedKind::Animation, *component);
         visit(LoadedKind::Component, *component);
-        if (const auto* source = dynamic_cast<const AudioSource*>(component)) {
+        if (type == typeid(AudioSource)) {
+            const auto* source = static_cast<const AudioSource*>(component);
             if (source->Clip()) clips.insert(source->Clip().get());
         }
     }
@@ -134,12 +142,17 @@ void VisitTree(const GameObject& go, std::unordered_set<const AudioClip*>& clips
 
 }  // namespace
 
-int64_t Profiler::GetFigure(ProfilerFigure figure) {
+int64_t Profiler::GetFigure(ProfilerFigure figure) { return GetFigures()[static_cast<int>(figure)]; }
+
+std::array<int64_t, 7> Profiler::GetFigures() {
+    std::array<int64_t, kFigureCount> figures = ProcessFigures();
     if (Engine* engine = Engine::Current()) {
-        const auto& set = engine->Service<ProfilerOverrides>().figures[static_cast<int>(figure)];
-        if (set) return *set;
+        const auto& set = engine->Service<ProfilerOverrides>().figures;
+        for (int i = 0; i < kFigureCount; ++i) {
+            if (set[i]) figures[i] = *set[i];
+        }
     }
-    return ProcessFigure(figure);
+    return figures;
 }
 
 void Profiler::SetFigure(ProfilerFigure figure, std::optional<int64_t> bytes) {
@@ -174,14 +187,19 @@ int64_t Profiler::Overhead(LoadedKind kind) {
 }
 
 int64_t Profiler::GetRuntimeMemorySizeLong(const Object* object) {
-    if (!object) return 0;
-    return Overhead(KindOfObject(*object)) + DataSize(*object) + static_cast<int64_t>(object->Name().size());
+    return object ? RuntimeSize(KindOfObject(*object), *object) : 0;
 }
+
+int64_t Profiler::RuntimeSize(LoadedKind kind, const Object& object) {
+    return Overhead(kind) + DataSize(kind, object) + static_cast<int64_t>(object.Name().size());
+}
+
+int64_t Profiler::TextureBytes(const Texture& texture) { return PixelBytes(texture); }
 
 int64_t Profiler::CurrentTextureMemory() {
     int64_t total = 0;
     Engine::Instance().Service<AssetStore>().ForEach([&](const Asset& asset) {
-        if (const auto* texture = dynamic_cast<const Texture*>(&asset)) total += PixelBytes(*texture);
+        if (KindOf(asset) == LoadedKind::Texture) total += PixelBytes(static_cast<const Texture&>(asset));
     });
     return total;
 }
