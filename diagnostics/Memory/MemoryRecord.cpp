@@ -67,6 +67,7 @@ std::string MemoryRecord::ToSizeString(double size) {
 
 void MemoryRecord::Awake() {
     instance = this;
+    _sampleKey = Qy::LoopKey(static_cast<const MemoryRecord*>(this));
     _styleInfo = StyleOf(20, engine::Color(0.5f, 0.5f, 0.5f, 1));
     _style = StyleOf(24, engine::Color(0, 1, 0, 1));
     _styleWarning = StyleOf(24, engine::Color(1, 0, 0, 1));
@@ -84,17 +85,17 @@ void MemoryRecord::OnEnable() {
     Register();
 }
 
-void MemoryRecord::OnDisable() { Qy::LoopManager::RemoveFromInterval(this); }
+void MemoryRecord::OnDisable() { Qy::LoopManager::RemoveFromInterval(_sampleKey); }
 
 void MemoryRecord::OnDestroy() {
-    Qy::LoopManager::RemoveFromInterval(this);
+    Qy::LoopManager::RemoveFromInterval(_sampleKey);
     if (instance == this) instance = nullptr;
 }
 
 void MemoryRecord::Register() {
     // Under the same key: a new period replaces the old registration.
     Qy::LoopManager::AddToInterval(
-        this, [this] { Sample(); }, static_cast<float>(_autoTime), {}, "MemoryRecord.Sample");
+        _sampleKey, [this] { Sample(); }, static_cast<float>(_autoTime), {}, "MemoryRecord.Sample");
 }
 
 void MemoryRecord::Sample() {
