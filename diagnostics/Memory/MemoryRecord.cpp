@@ -67,7 +67,6 @@ std::string MemoryRecord::ToSizeString(double size) {
 
 void MemoryRecord::Awake() {
     instance = this;
-    _sampleKey = Qy::LoopKey(static_cast<const MemoryRecord*>(this));
     _styleInfo = StyleOf(20, engine::Color(0.5f, 0.5f, 0.5f, 1));
     _style = StyleOf(24, engine::Color(0, 1, 0, 1));
     _styleWarning = StyleOf(24, engine::Color(1, 0, 0, 1));

@@ -63,5 +63,5 @@ private:
 
     engine::GUIStyle _styleInfo, _style, _styleWarning;
     // The panel's interval key: the panel itself.
-    Qy::LoopKey _sampleKey;
+    Qy::LoopKey _sampleKey{static_cast<const MemoryRecord*>(this)};
 };

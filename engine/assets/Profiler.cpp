@@ -122,23 +122,48 @@ LoadedKind KindOfObject(const Object& object) {
     return LoadedKind::ScriptObject;
 }
 
-void VisitTree(const GameObject& go, std::unordered_set<const AudioClip*>& clips,
-               reflect::FunctionRef<void(LoadedKind, const Object&)> visit) {
-    visit(LoadedKind::GameObject, go);
-    for (size_t i = 0, n = go.ComponentCount(); i < n; ++i) {
-        const Component* component = go.ComponentAt(i);
-        // An animator counts as an animation component and as a component, as the engine lists it.
-        // Exact types: a cast per component would cost more than the rest of the walk.
-        const std::type_info& type = typeid(*component);
-        if (type == typeid(Animator)) visit(LoadedKind::Animation, *component);
-        visit(LoadedKind::Component, *component);
-        if (type == typeid(AudioSource)) {
-            const auto* source = static_cast<const AudioSource*>(component);
-            if (source->Clip()) clips.insert(source->Clip().get());
+// What the walk needs to know of a component's type, found once per type: a cast per component
+// (or a type_info comparison, a string compare when it fails) would cost more than the rest.
+struct ComponentTypes {
+    struct Entry {
+        const std::type_info* type;
+        bool animator;
+        bool audioSource;
+    };
+    std::vector<Entry> seen;
+
+    const Entry& Of(const Component& component) {
+        const std::type_info* type = &typeid(component);
+        for (const Entry& entry : seen) {
+            if (entry.type == type) return entry;
         }
+        seen.push_back({type, dynamic_cast<const Animator*>(&component) != nullptr,
+                        dynamic_cast<const AudioSource*>(&component) != nullptr});
+        return seen.back();
     }
-    for (const Transform* child : go.GetTransform()->Children()) VisitTree(*child->GetGameObject(), clips, visit);
-}
+};
+
+struct SceneWalk {
+    ComponentTypes types;
+    std::unordered_set<const AudioClip*> clips;
+    reflect::FunctionRef<void(LoadedKind, const Object&)> visit;
+
+    void Visit(const GameObject& go) {
+        visit(LoadedKind::GameObject, go);
+        for (size_t i = 0, n = go.ComponentCount(); i < n; ++i) {
+            const Component* component = go.ComponentAt(i);
+            const ComponentTypes::Entry& type = types.Of(*component);
+            // An animator counts as an animation component and as a component, as the engine lists it.
+            if (type.animator) visit(LoadedKind::Animation, *component);
+            visit(LoadedKind::Component, *component);
+            if (type.audioSource) {
+                const auto* source = static_cast<const AudioSource*>(component);
+                if (source->Clip()) clips.insert(source->Clip().get());
+            }
+        }
+        for (const Transform* child : go.GetTransform()->Children()) Visit(*child->GetGameObject());
+    }
+};
 
 }  // namespace
 
@@ -209,14 +234,14 @@ void Profiler::ForEachLoaded(reflect::FunctionRef<void(LoadedKind, const Object&
     engine.Service<AssetStore>().ForEach([&](const Asset& asset) {
         if (std::optional<LoadedKind> kind = KindOf(asset)) visit(*kind, asset);
     });
-    std::unordered_set<const AudioClip*> clips;
+    SceneWalk walk{{}, {}, visit};
     // A copy: a visit must not see the roots move under it.
     const std::vector<GameObject*> roots = engine.Roots();
-    for (const GameObject* root : roots) VisitTree(*root, clips, visit);
+    for (const GameObject* root : roots) walk.Visit(*root);
     for (const std::shared_ptr<AssetBundle>& bundle : AssetBundle::GetAllLoadedAssetBundles()) {
         visit(LoadedKind::AssetBundle, *bundle);
     }
-    for (const AudioClip* clip : clips) visit(LoadedKind::AudioClip, *clip);
+    for (const AudioClip* clip : walk.clips) visit(LoadedKind::AudioClip, *clip);
 }
 
 std::vector<const Object*> Profiler::FindObjectsOfKind(LoadedKind kind) {
