@@ -102,6 +102,7 @@ void RegisterAnimTypes(reflect::Registry& r) {
                            float normalizedTime) { a.Play(state, layer, normalizedTime); })
         .Method("SetTrigger", &Animator::SetTrigger)
         .Method("ResetTrigger", &Animator::ResetTrigger);
+    RegisterAnimComponentTypes(r);
 }
 
 }  // namespace engine
