@@ -102,7 +102,6 @@ void RegisterAnimTypes(reflect::Registry& r) {
                            float normalizedTime) { a.Play(state, layer, normalizedTime); })
         .Method("SetTrigger", &Animator::SetTrigger)
         .Method("ResetTrigger", &Animator::ResetTrigger);
-    RegisterAnimComponentTypes(r);
 }
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 // controller and clips; called with the engine's core types.
 void RegisterAnimTypes(reflect::Registry& registry);
 // The legacy animation and timeline components, the skeletal graphic and the animator's states;
-// RegisterAnimTypes calls it.
+// called after the UI types, as the skeletal graphic is one of their graphics.
 void RegisterAnimComponentTypes(reflect::Registry& registry);
 
 }  // namespace engine

@@ -29,6 +29,10 @@ public:
     virtual void OnStateEnter(Animator* /*animator*/, const AnimatorStateInfo& /*stateInfo*/, int32_t /*layerIndex*/) {}
     virtual void OnStateExit(Animator* /*animator*/, const AnimatorStateInfo& /*stateInfo*/, int32_t /*layerIndex*/) {}
     virtual void OnStateIK(Animator* /*animator*/, const AnimatorStateInfo& /*stateInfo*/, int32_t /*layerIndex*/) {}
+
+protected:
+    // Its controller owns it: destroyed, it only stops being reachable through handles.
+    void DestroyNow() override { Slot()->object = nullptr; }
 };
 
 }  // namespace engine
