@@ -21,7 +21,7 @@ TEST(CompositeFormat, ReadsItemsAlignmentsFormatsAndDoubledBraces) {
         {"{0:N2}", "gold"},     // text takes no format
         {"{0 , 5:x}|", " gold|"},
         {"{{0}} }}{{", "{0} }{"},
-        {"{0:a}}b}", "golda}b"},
+        {"{0:a}}b}", "gold"},  // a doubled brace inside the format part
         {"", ""},
     };
     for (const auto& [format, expected] : cases) EXPECT_EQ(FormatComposite(format, args), expected) << format;
