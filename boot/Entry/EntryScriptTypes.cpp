@@ -13,8 +13,7 @@ namespace Qy {
 void RegisterBootEntryScriptTypes(engine::reflect::Registry& registry) {
     // The entry components are found by name (the scene's entry object, the game entry added by type name);
     // the scripts do not reach them.
-    registry.Class<Assets::Plugins::Scripts::Main, engine::Component>("Assets.Plugins.Scripts.Main")
-        .ScriptVisible(false);
+    registry.Class<Assets::Plugins::Scripts::Main, engine::Component>("Assets.Plugins.Scripts.Main").ScriptVisible(false);
     registry.Class<Assets::Scripts::VeskGame, engine::Component>(Assets::Plugins::Scripts::Main::GAME_ENTRY_TYPE)
         .ScriptVisible(false);
     RegisterBootScreenScriptTypes(registry);

@@ -96,12 +96,11 @@ protected:
         fs::create_directories(Game() / "Resources");
         fs::copy(fs::path(VESK_SOURCE_DIR) / "examples/demo/Resources/FirstLoading", Game() / "Resources/FirstLoading",
                  fs::copy_options::recursive);
-        Json cfg = {{"DebugMode", "false"},      {"AppVersion", "1"},    {"ResVersion", "1"},
-                    {"PatchVersion", "0"},       {"ChatMuteTime", "0"},  {"Router", server.RouterUrl()},
+        Json cfg = {{"DebugMode", "false"},     {"AppVersion", "1"},   {"ResVersion", "1"},
+                    {"PatchVersion", "0"},      {"ChatMuteTime", "0"}, {"Router", server.RouterUrl()},
                     {"Log", server.ReportUrl()}, {"OID", "test-install"}};
         zipfixture::WriteFile(Game() / "Resources/syscfg.txt", cfg.dump());
-        zipfixture::WriteFile(Assets() / "config/preload.json",
-                              R"({"ui": [], "shader": [], "effects": [], "lua": ["lua"]})");
+        zipfixture::WriteFile(Assets() / "config/preload.json", R"({"ui": [], "shader": [], "effects": [], "lua": ["lua"]})");
         engine::testing::WriteManifestBundle(Assets(), {{"luascript64/lua.ab", {}}});
         engine::testing::BundleFixture("luascript64/lua.ab")
             .AddText("Main", kMain)
@@ -172,8 +171,8 @@ TEST_F(StartUpChain, BootsFromTheFirstFrameToTheScriptsMain) {
     Settle(90);
 
     // The purge's end code comes after the update check's first codes; the game entry's comes last.
-    EXPECT_THAT(codes,
-                ElementsAre("10101", "10102", "10201", "10402", "10103", "10202", "10404", "10405", "10406", "10407"));
+    EXPECT_THAT(codes, ElementsAre("10101", "10102", "10201", "10402", "10103", "10202", "10404", "10405", "10406",
+                                   "10407"));
     EXPECT_EQ(Trace::Count("main"), 1);
     EXPECT_TRUE(harness->Console().Contains(engine::LogType::Log, "开始lua的main"));
     EXPECT_THAT(Trace::lines, testing::Contains("globals userdata userdata userdata"));
@@ -192,8 +191,7 @@ TEST_F(StartUpChain, BootsFromTheFirstFrameToTheScriptsMain) {
     EXPECT_EQ(screen.TxtVersion()->GetText(), "Version 1.1.0");
     EXPECT_EQ(engine::Screen::SleepTimeout(), engine::kSleepTimeoutNeverSleep);
     EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
-    EXPECT_TRUE(
-        harness->Console().Contains(engine::LogType::Log, "***********************Main*************************"));
+    EXPECT_TRUE(harness->Console().Contains(engine::LogType::Log, "***********************Main*************************"));
 }
 
 TEST_F(StartUpChain, ScreenRatioChoosesTheCanvasMatch) {
@@ -338,8 +336,7 @@ TEST(VeskGamePreload, ProgressMovesTheBarBetweenThirtyAndEightyPercent) {
         float rate;
     };
     // The share is rounded to two decimals first: 1 of 3 is 0.33, so 0.465.
-    for (const Case& c :
-         {Case{1, 3, 0.465f}, Case{2, 3, 0.635f}, Case{3, 3, 0.8f}, Case{1, 8, 0.36f}, Case{0, 4, 0.3f}}) {
+    for (const Case& c : {Case{1, 3, 0.465f}, Case{2, 3, 0.635f}, Case{3, 3, 0.8f}, Case{1, 8, 0.36f}, Case{0, 4, 0.3f}}) {
         SCOPED_TRACE(std::to_string(c.current) + "/" + std::to_string(c.total));
         EXPECT_NEAR(VeskGame::PreloadBarRate(c.current, c.total), c.rate, 1e-6);
     }

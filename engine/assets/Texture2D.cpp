@@ -15,6 +15,9 @@
 
 namespace engine {
 
+// Blocks of colours are copied as the texture's bytes.
+static_assert(sizeof(Color32) == 4 && alignof(Color32) == 1);
+
 Texture2D::Texture2D(int32_t width, int32_t height)
     : Texture(width, height), _pixels(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0) {}
 
