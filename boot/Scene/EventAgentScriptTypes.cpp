@@ -4,6 +4,7 @@
 
 #include "boot/Scene/AnimatorEventAgent.h"
 #include "boot/Scene/UnitAgent.h"
+#include "boot/Tools/ScriptDelegate.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -12,8 +13,19 @@
 
 namespace Qy {
 
+namespace {
+
+// Each Add… takes a script function or the delegate type the scripts name for it.
+template <class Builder, class Owner, class F>
+void AddSlot(Builder& b, const char* name, void (Owner::*add)(F)) {
+    b.Method(name, add).Method(name, [add](Owner& o, const ScriptDelegate<F>& d) { (o.*add)(d.fn); });
+}
+
+}  // namespace
+
 void RegisterEventAgentScriptTypes(engine::reflect::Registry& r) {
-    r.Class<AnimatorEventAgent, engine::StateMachineBehaviour>("AnimatorEventAgent")
+    auto agent = r.Class<AnimatorEventAgent, engine::StateMachineBehaviour>("AnimatorEventAgent");
+    agent
         // The out values come back as two results: local animator, agent = AnimatorEventAgent.GetAnimatorAndAgent(go).
         .StaticMethod("GetAnimatorAndAgent",
                       [](engine::GameObject* go) {
@@ -22,15 +34,17 @@ void RegisterEventAgentScriptTypes(engine::reflect::Registry& r) {
                           AnimatorEventAgent::GetAnimatorAndAgent(go, animator, agent);
                           return std::pair<engine::Animator*, AnimatorEventAgent*>(animator, agent);
                       })
-        .Method("AddEnterHandler", &AnimatorEventAgent::AddEnterHandler)
-        .Method("AddExitHandler", &AnimatorEventAgent::AddExitHandler)
         .Method("ClearHandler", &AnimatorEventAgent::ClearHandler)
         .Method("OnStateEnter", &AnimatorEventAgent::OnStateEnter)
         .Method("OnStateExit", &AnimatorEventAgent::OnStateExit)
         .Method("OnStateIK", &AnimatorEventAgent::OnStateIK);
+    AddSlot(agent, "AddEnterHandler", &AnimatorEventAgent::AddEnterHandler);
+    AddSlot(agent, "AddExitHandler", &AnimatorEventAgent::AddExitHandler);
+    RegisterScriptDelegate<AnimatorEventAgent::AnimatorEventAgentHandler>(
+        r, "AnimatorEventAgent.AnimatorEventAgentHandler");
     // The references are set on the unit's template and read and written by the scripts.
-    r.Class<UnitAgent, engine::Component>("UnitAgent")
-        .Field("renders", &UnitAgent::renders)
+    auto unit = r.Class<UnitAgent, engine::Component>("UnitAgent");
+    unit.Field("renders", &UnitAgent::renders)
         .Field("animator", &UnitAgent::animator)
         .Field("Bip01", &UnitAgent::Bip01)
         .Field("M_P_W_R", &UnitAgent::M_P_W_R)
@@ -65,11 +79,15 @@ void RegisterEventAgentScriptTypes(engine::reflect::Registry& r) {
         .Field("tem", &UnitAgent::tem)
         .Method("SetOnEnableCallBack", &UnitAgent::SetOnEnableCallBack)
         .Method("SetLocalPosition", &UnitAgent::SetLocalPosition)
-        .Method("SetPosition", &UnitAgent::SetPosition)
-        .Method("AddOnCollisionEnter2DHandler", &UnitAgent::AddOnCollisionEnter2DHandler)
-        .Method("AddOnCollisionEnterHandler", &UnitAgent::AddOnCollisionEnterHandler)
-        .Method("AddOnTriggerExit2DHandler", &UnitAgent::AddOnTriggerExit2DHandler)
-        .Method("AddOnTriggerExitHandler", &UnitAgent::AddOnTriggerExitHandler);
+        .Method("SetPosition", &UnitAgent::SetPosition);
+    AddSlot(unit, "AddOnCollisionEnter2DHandler", &UnitAgent::AddOnCollisionEnter2DHandler);
+    AddSlot(unit, "AddOnCollisionEnterHandler", &UnitAgent::AddOnCollisionEnterHandler);
+    AddSlot(unit, "AddOnTriggerExit2DHandler", &UnitAgent::AddOnTriggerExit2DHandler);
+    AddSlot(unit, "AddOnTriggerExitHandler", &UnitAgent::AddOnTriggerExitHandler);
+    RegisterScriptDelegate<UnitAgent::OnCollisionEnter2DHandler>(r, "UnitAgent.OnCollisionEnter2DHandler");
+    RegisterScriptDelegate<UnitAgent::OnCollisionEnterHandler>(r, "UnitAgent.OnCollisionEnterHandler");
+    RegisterScriptDelegate<UnitAgent::OnTriggerExit2DHandler>(r, "UnitAgent.OnTriggerExit2DHandler");
+    RegisterScriptDelegate<UnitAgent::OnTriggerExitHandler>(r, "UnitAgent.OnTriggerExitHandler");
 }
 
 }  // namespace Qy

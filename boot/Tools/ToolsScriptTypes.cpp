@@ -8,6 +8,7 @@
 #include "boot/Tools/CommonUtil.h"
 #include "boot/Tools/ComponentUtil.h"
 #include "boot/Tools/LoopViewHelper.h"
+#include "boot/Tools/ScriptDelegate.h"
 #include "boot/Tools/VisibleCellHelper.h"
 #include "engine/assets/Material.h"
 #include "engine/core/GameObject.h"
@@ -19,7 +20,7 @@
 namespace Qy {
 
 void RegisterToolsScriptTypes(engine::reflect::Registry& r) {
-    using engine::GameObject;
+    using NameDelegate = ScriptDelegate<LoopViewHelper::LoopViewItemNameDelegate>;
     // The static classes may be constructed by the scripts; an instance does nothing.
     r.Class<CmdCodeUtil>("CmdCodeUtil")
         .Constructor<>()
@@ -59,7 +60,9 @@ void RegisterToolsScriptTypes(engine::reflect::Registry& r) {
         .Method("SetCount", &LoopViewHelper::SetCount)
         .Method("MoveTo", &LoopViewHelper::MoveTo)
         .Method("SetItemNameDelegate", &LoopViewHelper::SetItemNameDelegate)
+        .Method("SetItemNameDelegate", [](LoopViewHelper& h, const NameDelegate& d) { h.SetItemNameDelegate(d.fn); })
         .Method("RefreshAllShownItem", &LoopViewHelper::RefreshAllShownItem);
+    RegisterScriptDelegate<LoopViewHelper::LoopViewItemNameDelegate>(r, "LoopViewHelper.LoopViewItemNameDelegate");
     // Configured on templates and run by itself: the scripts do not see it.
     r.Class<VisibleCellHelper, engine::Component>("VisibleCellHelper")
         .ScriptVisible(false)

@@ -57,3 +57,10 @@ unit.gameObject:SetActive(false)
 unit.gameObject:SetActive(true)
 assert(enabled == 1)
 assert(unit.Bip01 == nil and unit.M_P_M_10 == nil)
+
+-- The delegate types the scripts name wrap a function; the methods take either.
+local names = LoopViewHelper.LoopViewItemNameDelegate(function(index) return "cell" end)
+assert(names ~= nil)
+unit:AddOnTriggerExitHandler(UnitAgent.OnTriggerExitHandler(function() end))
+unit:AddOnCollisionEnterHandler(UnitAgent.OnCollisionEnterHandler(function() end))
+assert(AnimatorEventAgent.AnimatorEventAgentHandler(function() end) ~= nil)
