@@ -125,6 +125,20 @@ TEST_F(LoopViews, ItemsLeavingTheViewArePooledPerTemplateAndReused) {
     EXPECT_EQ(list->GetShownItemByItemIndex(0), nullptr);
 }
 
+TEST_F(LoopViews, ScrollingTheViewShowsTheIndicesComingIntoView) {
+    auto* list = view->GetGameObject()->AddComponent<engine::RecyclingListView>();
+    list->itemPrefabs = {Template("cell", 50)};
+    helper->InitListView(Render());
+    helper->SetCount(20, true);
+    rendered.clear();
+    content->SetAnchoredPosition({0, 75});  // as a drag leaves it
+    h.Step();
+    // 75..275 shows indices 1..5: only 4 and 5 (the scripts' 5 and 6) are new.
+    EXPECT_EQ(rendered, (std::vector<std::pair<int32_t, std::string>>{{5, "cell"}, {6, "cell"}}));
+    EXPECT_EQ(list->GetShownItemByItemIndex(0), nullptr);
+    EXPECT_EQ(list->ShownItemCount(), 5);
+}
+
 TEST_F(LoopViews, SetCountOrMoveToBeforeInitRaisesAndRefreshDoesNothing) {
     EXPECT_THROW(helper->SetCount(3, true), Qy::NullReferenceException);
     EXPECT_THROW(helper->MoveTo(1, 0), Qy::NullReferenceException);
