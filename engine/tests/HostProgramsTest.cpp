@@ -68,8 +68,8 @@ TEST(SystemFacts, HostLanguageIsTheLocaleVariablesLanguagePart) {
         const char* lang;
         const char* code;
     } cases[] = {
-        {"", "de_DE.UTF-8", "de"}, {"fr_CA", "de_DE.UTF-8", "fr"}, {"", "C.UTF-8", ""},
-        {"", "POSIX", ""},         {"", "", ""},                   {"", "ZH_cn", "zh"},
+        {"", "de_DE.UTF-8", "de"}, {"fr_CA", "de_DE.UTF-8", "fr"}, {"", "C.UTF-8", ""}, {"", "POSIX", ""}, {"", "", ""},
+        {"", "ZH_cn", "zh"},
     };
     const char* savedAll = std::getenv("LC_ALL");
     const char* savedMessages = std::getenv("LC_MESSAGES");

@@ -124,9 +124,14 @@ TEST(NetworkFacts, InterfacesComeFromTheFactsWhenSetElseFromTheFactsFiles) {
     }
     EXPECT_TRUE(sawLoopback);
 
-    const std::vector<NetworkInterfaceInfo> given = {
-        {"wlan0", true, {{"10.1.1.2", AddressFamily::InterNetwork}}, {"10.1.1.1"}, {"10.1.1.53"}, {2, 0, 0, 0, 0, 1}, false},
-        {"rmnet0", false, {}, {}, {}, {}, false}};
+    const std::vector<NetworkInterfaceInfo> given = {{"wlan0",
+                                                      true,
+                                                      {{"10.1.1.2", AddressFamily::InterNetwork}},
+                                                      {"10.1.1.1"},
+                                                      {"10.1.1.53"},
+                                                      {2, 0, 0, 0, 0, 1},
+                                                      false},
+                                                     {"rmnet0", false, {}, {}, {}, {}, false}};
     facts.networkInterfaces = given;
     EXPECT_EQ(NetworkInterfaces::All(), given);
 }

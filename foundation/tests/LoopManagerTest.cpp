@@ -23,7 +23,6 @@
 #include "foundation/Comlib/GLog.h"
 #include "foundation/Comlib/LoopManager.h"
 
-
 namespace Qy {
 
 struct LoopManagerProbe {
