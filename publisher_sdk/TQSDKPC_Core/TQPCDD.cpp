@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/ui/Utf16.h"
 #include "publisher_sdk/TQSDKPC_Core/TQPCLog.h"
 #include "publisher_sdk/TQSDKPC_Core/TQPCStored.h"
 
@@ -110,28 +111,6 @@ std::optional<std::string> TQPCDD::DEDD::DD(const std::optional<std::vector<uint
     return std::string(plain.begin(), plain.end());
 }
 
-namespace {
-
-void AppendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-}  // namespace
-
 std::string TQPCDD::DEDD::HtmlDecode(std::string_view text) {
     static constexpr std::pair<std::string_view, std::string_view> kNamed[] = {
         {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", "\xC2\xA0"}};
@@ -153,7 +132,7 @@ std::string TQPCDD::DEDD::HtmlDecode(std::string_view text) {
             const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
             if (!digits.empty() && ec == std::errc() && ptr == digits.data() + digits.size() && code <= 0x10FFFF &&
                 (code < 0xD800 || code > 0xDFFF)) {
-                AppendUtf8(out, code);
+                engine::utf16::AppendUtf8(out, code);
                 done = true;
             }
         } else {

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -87,6 +86,18 @@ TEST_F(DesktopLog, DeveloperLinesReachTheConsoleOnlyWhileSwitchedOnButAlwaysTheF
     EXPECT_EQ(lines[3], "[08:00:00.000] [D] loud");
 }
 
+// "[08:00:00.000] [A] line 12" with tag A or B and a number below 1000.
+bool IsWholeLine(std::string_view line) {
+    constexpr std::string_view head = "[08:00:00.000] [";
+    constexpr std::string_view middle = "] line ";
+    if (!line.starts_with(head) || line.size() < head.size() + 1 + middle.size() + 1) return false;
+    const char tag = line[head.size()];
+    std::string_view rest = line.substr(head.size() + 1);
+    if ((tag != 'A' && tag != 'B') || !rest.starts_with(middle)) return false;
+    rest.remove_prefix(middle.size());
+    return rest.size() <= 3 && rest.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 TEST_F(DesktopLog, TwoThreadsWriteWholeLinesAndOneStartMarker) {
     PlaceMarker();
     auto write = [](char tag) {
@@ -98,10 +109,9 @@ TEST_F(DesktopLog, TwoThreadsWriteWholeLinesAndOneStartMarker) {
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 2002u);
     EXPECT_EQ(lines[1], "========== <START> ==========");
-    const std::regex whole(R"(\[08:00:00\.000\] \[[AB]\] line \d{1,3})");
     int markers = 0;
     for (size_t i = 2; i < lines.size(); ++i) {
-        EXPECT_TRUE(std::regex_match(lines[i], whole)) << lines[i];
+        EXPECT_TRUE(IsWholeLine(lines[i])) << lines[i];
         markers += lines[i].find("<START>") != std::string::npos;
     }
     EXPECT_EQ(markers, 0);
