@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "publisher_sdk/TQSDK_Core/TQBack.h"
 #include "publisher_sdk/TQSDK_Core/TQParam.h"
 
 // The desktop client's persistent host object: named repeating timers, a queue of actions from any
@@ -21,8 +22,7 @@
 class TQPCGlobalBehaviour : public engine::Component {
 public:
     // A listener's call: (code, message, data JSON).
-    using Back = std::function<void(int32_t code, const std::optional<std::string>& msg,
-                                    const std::optional<std::string>& data)>;
+    using Back = TQSDK::TQBack;
     using Action = std::function<void()>;
 
     // Reads its name, interval (default 1 s, at least 0.3 s) and clock (the scaled game clock when
