@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
+#include "bench/FrameRun.h"
 #include "bench/SummaryReporter.h"
 #include "effects/Effect/Base/QYCurveAnimation.h"
 #include "engine/anim/AnimationCurve.h"
@@ -74,11 +74,6 @@ struct Scene {
     }
 };
 
-void CountFrames(benchmark::State& state, size_t allocations) {
-    state.SetItemsProcessed(state.iterations() * kParts);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-}
-
 void BM_CurveAnimationFrame(benchmark::State& state) {
     Scene scene;
     for (engine::GameObject* go : scene.objects) {
@@ -98,9 +93,7 @@ void BM_CurveAnimationFrame(benchmark::State& state) {
         go->SetActive(true);
     }
     scene.engine.Step(kFrame);  // starts the parts
-    const size_t before = vesk::bench::Allocations();
-    for (auto _ : state) scene.engine.Step(kFrame);
-    CountFrames(state, vesk::bench::Allocations() - before);
+    vesk::bench::TimeFrames(state, kParts, [&] { scene.engine.Step(kFrame); });
 }
 
 // The same work written out: per part, the normalised looping time, four curve reads, the change
@@ -156,12 +149,10 @@ void BM_HandCurveLoop(benchmark::State& state) {
     };
     scene.engine.Step(kFrame);
     frame();
-    const size_t before = vesk::bench::Allocations();
-    for (auto _ : state) {
+    vesk::bench::TimeFrames(state, kParts, [&] {
         scene.engine.Step(kFrame);
         frame();
-    }
-    CountFrames(state, vesk::bench::Allocations() - before);
+    });
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
+#include "bench/FrameRun.h"
 #include "bench/SummaryReporter.h"
 #include "effects/SpringBone/SpringBone.h"
 #include "effects/SpringBone/SpringBoneJob.h"
@@ -56,18 +56,11 @@ struct Character {
     }
 };
 
-void CountFrames(benchmark::State& state, size_t allocations) {
-    state.SetItemsProcessed(state.iterations() * kChains);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-}
-
 template <class Setup>
 void RunFrames(benchmark::State& state, Character& character, Setup&& setup) {
     for (Transform* root : character.roots) setup(root);
     for (int i = 0; i < 10; ++i) character.engine.Step(kFrame);  // started, swinging, every capacity grown
-    const size_t before = vesk::bench::Allocations();
-    for (auto _ : state) character.engine.Step(kFrame);
-    CountFrames(state, vesk::bench::Allocations() - before);
+    vesk::bench::TimeFrames(state, kChains, [&] { character.engine.Step(kFrame); });
 }
 
 void BM_JobGraph(benchmark::State& state) {
@@ -177,12 +170,10 @@ void BM_HandLoop(benchmark::State& state) {
         }
     };
     for (int i = 0; i < 10; ++i) frame();
-    const size_t before = vesk::bench::Allocations();
-    for (auto _ : state) {
+    vesk::bench::TimeFrames(state, kChains, [&] {
         frame();
         benchmark::ClobberMemory();
-    }
-    CountFrames(state, vesk::bench::Allocations() - before);
+    });
 }
 
 }  // namespace

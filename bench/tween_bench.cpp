@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "bench/AllocationCounter.h"
+#include "bench/FrameRun.h"
 #include "bench/SummaryReporter.h"
 #include "effects/Scene/TweenBehaviour.h"
 #include "effects/Scene/TweenGenerate.h"
@@ -69,11 +69,6 @@ struct Scene {
     }
 };
 
-void CountFrames(benchmark::State& state, size_t allocations) {
-    state.SetItemsProcessed(state.iterations() * kBehaviours * 3);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-}
-
 void BM_PlayAllTween(benchmark::State& state) {
     Scene scene(true);
     for (auto _ : state) {
@@ -89,9 +84,7 @@ void BM_TweenTreeFrame(benchmark::State& state) {
     Scene scene(true);
     scene.root->PlayAllTween();
     scene.engine.Step(kFrame);
-    const size_t before = vesk::bench::Allocations();
-    for (auto _ : state) scene.engine.Step(kFrame);
-    CountFrames(state, vesk::bench::Allocations() - before);
+    vesk::bench::TimeFrames(state, kBehaviours * 3, [&] { scene.engine.Step(kFrame); });
 }
 
 // The same work written out: per object, the yoyo loop's progress, the ease, and the three values
@@ -114,12 +107,10 @@ void BM_HandTweenFrame(benchmark::State& state) {
     };
     scene.engine.Step(kFrame);
     frame();
-    const size_t before = vesk::bench::Allocations();
-    for (auto _ : state) {
+    vesk::bench::TimeFrames(state, kBehaviours * 3, [&] {
         scene.engine.Step(kFrame);
         frame();
-    }
-    CountFrames(state, vesk::bench::Allocations() - before);
+    });
 }
 
 }  // namespace

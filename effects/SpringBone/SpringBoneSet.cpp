@@ -1,13 +1,12 @@
 #include "effects/SpringBone/SpringBoneSet.h"
 
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
 #include "engine/anim/TweenManager.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 
 namespace {
@@ -20,17 +19,6 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
         if (end == std::string_view::npos) return parts;
         start = end + 1;
     }
-}
-
-// A whole number with optional surrounding blanks and sign, as the authoring tools write them.
-std::optional<int32_t> ParseInt(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 }  // namespace
@@ -90,7 +78,7 @@ void SpringBoneSet::SetEnvCollider(const std::string& name,
         if (fields.size() < 2) continue;
         std::vector<int32_t> numbers;
         for (const std::string_view field : fields) {
-            const std::optional<int32_t> number = ParseInt(field);
+            const std::optional<int32_t> number = engine::ParseInt32(field);
             if (!number) break;
             numbers.push_back(*number);
         }

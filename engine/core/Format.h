@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -17,5 +20,9 @@ std::string FormatDouble(double value);
 // ("1.25" -> "1.3" where printf gives "1.2"). At least one integer digit; a result that rounds to
 // zero carries no minus sign. NaN and infinities read as FormatDouble writes them.
 std::string FormatFixed(double value, int decimals);
+
+// A whole decimal number as authored text writes it: blanks around it and a leading '+' allowed;
+// none for anything else (empty, other characters, out of range).
+std::optional<int32_t> ParseInt32(std::string_view text);
 
 }  // namespace engine

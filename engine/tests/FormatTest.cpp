@@ -112,5 +112,18 @@ TEST(FormatFixed, RoundsHalvesAwayFromZeroAfterFifteenDigits) {
     }
 }
 
+TEST(ParseInt32, TakesAWholeNumberWithBlanksAndAPlus) {
+    struct Case {
+        const char* text;
+        std::optional<int32_t> value;
+    };
+    const Case cases[] = {
+        {"12", 12},          {" +7\t", 7},         {"-3", -3},         {"", std::nullopt},
+        {"  ", std::nullopt}, {"12a", std::nullopt}, {"1 2", std::nullopt}, {"+-1", std::nullopt},
+        {"2147483648", std::nullopt}, {"-2147483648", INT32_MIN},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseInt32(c.text), c.value) << '"' << c.text << '"';
+}
+
 }  // namespace
 }  // namespace engine

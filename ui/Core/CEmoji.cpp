@@ -1,27 +1,12 @@
 #include "ui/Core/CEmoji.h"
 
-#include <charconv>
 #include <optional>
 #include <string_view>
 
 #include "engine/core/Console.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "ui/Base/VeskUIAgent.h"
-
-namespace {
-
-// A decimal integer, blanks around it allowed; none for anything else.
-std::optional<int32_t> ParseInt(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-}  // namespace
 
 int32_t CEmoji::IndexOf(const std::string& name) const {
     for (size_t i = 0; i < keyList.size(); ++i) {
@@ -60,7 +45,7 @@ std::shared_ptr<Emoji> CEmoji::GetEmoji(const std::string& name) {
     // At most two parts: the prefix, and everything after the first '#' as the rate.
     const size_t split = value.find(SPLIT);
     const std::optional<int32_t> fps =
-        split == std::string::npos ? std::nullopt : ParseInt(std::string_view(value).substr(split + 1));
+        split == std::string::npos ? std::nullopt : engine::ParseInt32(std::string_view(value).substr(split + 1));
     if (!fps) {
         engine::Console::Error("CEmoji " + Name() + ": the emoji " + name + " has the value \"" + value +
                                "\", not prefix#fps");
