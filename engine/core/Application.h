@@ -34,6 +34,8 @@ public:
     static int32_t Width();
     static int32_t Height();
     static float Dpi();
+    // Hz.
+    static int32_t RefreshRate();
     static int32_t SleepTimeout();
     static void SetSleepTimeout(int32_t timeout);
 };
@@ -47,6 +49,9 @@ public:
     static int32_t SystemMemorySize();
     static std::string ProcessorType();
     static int32_t ProcessorCount();
+    static std::string GraphicsDeviceName();
+    // MB.
+    static int32_t GraphicsMemorySize();
     static bool SupportsImageEffects();
 };
 

@@ -754,6 +754,7 @@ void LuaBinding::PushObject(lua_State* L, Object* object, const TypeInfo* declar
     handle->isObject = true;
     handle->type = type;
     handle->instance = instance;
+    handle->instanceId = object->GetInstanceID();
     handle->slot = object->Slot();
     lua_insert(L, -2);
     lua_setmetatable(L, -2);
