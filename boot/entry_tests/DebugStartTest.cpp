@@ -105,7 +105,9 @@ protected:
 
 TEST_F(DebugStart, TheDemoShowsTheConsoleThenTheDebuggerAndItsProfileRecords) {
     engine::GameObject* entry = Qy::FirstScene::Load();
-    ASSERT_TRUE(harness->RunUntil([entry] { return entry->GetComponent<Assets::Scripts::VeskGame>() != nullptr; }));
+    // The game entry adds them when it starts.
+    ASSERT_TRUE(harness->RunUntil([entry] { return entry->GetComponent<GUIDebugger>() != nullptr; }));
+    EXPECT_NE(entry->GetComponent<Assets::Scripts::VeskGame>(), nullptr);
     EXPECT_TRUE(Qy::SystemConfig::IsDebug);
     GUIDebugger* debugger = entry->GetComponent<GUIDebugger>();
     MemoryReporter* reporter = entry->GetComponent<MemoryReporter>();

@@ -1,5 +1,6 @@
 #include "diagnostics/Debugger/GUIDebugger.h"
 
+#include <climits>
 #include <cmath>
 #include <exception>
 #include <typeindex>
@@ -187,33 +188,8 @@ void GUIDebugger::Update() {
 }
 
 void GUIDebugger::SampleMemory() {
-    const MemorySample sample = MemorySampler::Take();
-    _usedHeap = Mb(sample.usedHeap);
-    _tempAllocator = Mb(sample.tempAllocator);
-    _totalReserved = Mb(sample.totalReserved);
-    _totalAllocated = Mb(sample.totalAllocated);
-    _totalUnused = Mb(sample.totalUnused);
-    _managedReserved = Mb(sample.managedHeap);
-    _managedUsed = Mb(sample.managedUsed);
-    _textureMemory = Mb(sample.textureMemory);
-    auto take = [&](LoadedKind kind, KindRow& row) {
-        row.count = sample.Of(kind).count;
-        row.mb = Mb(sample.Of(kind).bytes);
-    };
-    take(LoadedKind::Texture, _texture);
-    take(LoadedKind::Mesh, _mesh);
-    take(LoadedKind::GameObject, _sceneObject);
-    take(LoadedKind::Material, _material);
-    take(LoadedKind::Animation, _animation);
-    take(LoadedKind::AssetBundle, _assetBundle);
-    take(LoadedKind::Shader, _shader);
-    take(LoadedKind::Font, _font);
-    take(LoadedKind::AudioClip, _audio);
-    take(LoadedKind::Component, _component);
-    take(LoadedKind::TextAsset, _textAsset);
-    take(LoadedKind::ScriptObject, _scriptObject);
-    if (sample.luaKb) _luaMemory = static_cast<float>(*sample.luaKb * 1024 * MemorySampler::kRate);
-    _luaBindNullNum = sample.luaBindNullNum;
+    _memory = MemorySampler::Take();
+    if (_memory.luaKb) _luaMemory = static_cast<float>(*_memory.luaKb * 1024 * MemorySampler::kRate);
     RefreshAssetVos();
 }
 
@@ -412,8 +388,8 @@ void GUIDebugger::MemoryRow(const std::string& text, float mb, bool warning) {
     GUILayout::Label(text + Two(mb), warning ? _styles.warningLabel : _styles.label);
 }
 
-void GUIDebugger::KindLabel(const char* label, const KindRow& row, bool warning) {
-    GUILayout::Label(label + Two(row.mb) + "[" + std::to_string(row.count) + "]",
+void GUIDebugger::KindLabel(const char* label, float mb, int32_t count, bool warning) {
+    GUILayout::Label(label + Two(mb) + "[" + std::to_string(count) + "]",
                      warning ? _styles.warningLabel : _styles.label);
 }
 
@@ -430,26 +406,46 @@ void GUIDebugger::DrawMemory() {
     GUILayout::Label("unit:MB", _styles.label);
 
     _scrollMemoryView = GUILayout::BeginScrollView(_scrollMemoryView);
-    MemoryRow("Total Reserved Memory:", _totalReserved, _totalReserved > 500);
-    MemoryRow("Use Memory:", _totalAllocated, _totalAllocated > 300);
-    MemoryRow("Unuse Memory:", _totalUnused, false);
-    MemoryRow("Temp Allocator Memory:", _tempAllocator, false);
-    MemoryRow("Managed Heap Memory:", _managedReserved, _managedReserved > 60);
-    MemoryRow("Managed Used Memory:", _managedUsed, _managedUsed > 50);
+    const MemorySample& m = _memory;
+    const float reserved = Mb(m.totalReserved), allocated = Mb(m.totalAllocated);
+    const float managed = Mb(m.managedHeap), managedUsed = Mb(m.managedUsed);
+    MemoryRow("Total Reserved Memory:", reserved, reserved > 500);
+    MemoryRow("Use Memory:", allocated, allocated > 300);
+    MemoryRow("Unuse Memory:", Mb(m.totalUnused), false);
+    MemoryRow("Temp Allocator Memory:", Mb(m.tempAllocator), false);
+    MemoryRow("Managed Heap Memory:", managed, managed > 60);
+    MemoryRow("Managed Used Memory:", managedUsed, managedUsed > 50);
     MemoryRow("Lua Memory:", _luaMemory, _luaMemory > 30);
-    KindLabel("Texture内存:", _texture, _texture.mb > 100);
-    KindLabel("Texture内存2:", {_texture.count, _textureMemory}, _textureMemory > 100);
-    KindLabel("Audio内存:", _audio, _audio.mb > 20);
-    KindLabel("Font内存:", _font, _font.mb > 20);
-    KindLabel("GameObject内存:", _sceneObject, _sceneObject.count > 10000);
-    KindLabel("Component内存:", _component, _component.count > 10000);
-    KindLabel("TextAsset内存:", _textAsset, _textAsset.mb > 20);
-    KindLabel("Mesh内存:", _mesh, _mesh.mb > 10);
-    KindLabel("Material内存:", _material, _material.count > 1000);
-    KindLabel("Animation内存:", _animation, _animation.count > 200);
-    KindLabel("AssetBundle内存:", _assetBundle, _assetBundle.mb > 20);
-    KindLabel("Shader内存:", _shader, _shader.mb > 20);
-    KindLabel("ScriptObject内存:", _scriptObject, _scriptObject.mb > 20);
+    // Each kind with its limit, in MB or in objects.
+    struct KindRow {
+        const char* label;
+        LoadedKind kind;
+        float mbLimit;
+        int32_t countLimit;
+    };
+    constexpr float kNoMb = 1e30f;
+    constexpr int32_t kNoCount = INT32_MAX;
+    const KindRow rows[] = {
+        {"Audio内存:", LoadedKind::AudioClip, 20, kNoCount},
+        {"Font内存:", LoadedKind::Font, 20, kNoCount},
+        {"GameObject内存:", LoadedKind::GameObject, kNoMb, 10000},
+        {"Component内存:", LoadedKind::Component, kNoMb, 10000},
+        {"TextAsset内存:", LoadedKind::TextAsset, 20, kNoCount},
+        {"Mesh内存:", LoadedKind::Mesh, 10, kNoCount},
+        {"Material内存:", LoadedKind::Material, kNoMb, 1000},
+        {"Animation内存:", LoadedKind::Animation, kNoMb, 200},
+        {"AssetBundle内存:", LoadedKind::AssetBundle, 20, kNoCount},
+        {"Shader内存:", LoadedKind::Shader, 20, kNoCount},
+        {"ScriptObject内存:", LoadedKind::ScriptObject, 20, kNoCount},
+    };
+    const Qy::Diagnostics::KindFigure& textures = m.Of(LoadedKind::Texture);
+    KindLabel("Texture内存:", Mb(textures.bytes), textures.count, Mb(textures.bytes) > 100);
+    KindLabel("Texture内存2:", Mb(m.textureMemory), textures.count, Mb(m.textureMemory) > 100);
+    for (const KindRow& row : rows) {
+        const auto& figure = m.Of(row.kind);
+        const float mb = Mb(figure.bytes);
+        KindLabel(row.label, mb, figure.count, mb > row.mbLimit || figure.count > row.countLimit);
+    }
 
     GUILayout::BeginHorizontal();
     for (const BundleButton& button : kBundleButtons) {

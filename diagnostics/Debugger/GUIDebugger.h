@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/Memory/MemorySampler.h"
 #include "engine/core/Console.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -70,16 +71,9 @@ public:
     engine::Color _fpsColor = engine::Color::White();
     bool hasErrorLog = false;
 
-    // MB.
-    float _usedHeap = 0, _tempAllocator = 0, _totalReserved = 0, _totalAllocated = 0, _totalUnused = 0,
-          _managedReserved = 0, _managedUsed = 0, _luaMemory = 0, _textureMemory = 0;
-    struct KindRow {
-        int32_t count = 0;
-        float mb = 0;
-    };
-    KindRow _texture, _mesh, _sceneObject, _material, _animation, _assetBundle, _shader, _font, _audio, _component,
-        _textAsset, _scriptObject;
-    int32_t _luaBindNullNum = 0;
+    // The last memory sample, and its Lua figure in MB (kept while the scripts' function is missing).
+    Qy::Diagnostics::MemorySample _memory;
+    float _luaMemory = 0;
 
     Qy::Loader::ResType resType = Qy::Loader::ResType::UI;
     std::vector<std::shared_ptr<Qy::Loader::AssetVo>> _assetVos;
@@ -128,7 +122,7 @@ private:
     void DrawHierarchy();
     void DrawGame();
     void MemoryRow(const std::string& text, float mb, bool warning);
-    void KindLabel(const char* label, const KindRow& row, bool warning);
+    void KindLabel(const char* label, float mb, int32_t count, bool warning);
     bool Visible(const LogData& log) const;
 
     int32_t _logListener = 0;

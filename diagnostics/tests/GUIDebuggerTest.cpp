@@ -123,12 +123,12 @@ TEST_F(Debugger, SwitchedOffItStoresButNeitherSamplesNorDraws) {
     EXPECT_EQ(debugger->_logInformations.back().message, "kept while off");
     EXPECT_EQ(Window(), nullptr);
     EXPECT_EQ(debugger->_fps, 0);
-    EXPECT_EQ(debugger->_component.count, 0) << "nothing sampled";
+    EXPECT_EQ(debugger->_memory.Of(engine::LoadedKind::Component).count, 0) << "nothing sampled";
 
     GUIDebugger::AllowDebugging = true;
     h.Step(1.0f, 3);
     EXPECT_NE(Window(), nullptr);
-    EXPECT_GT(debugger->_component.count, 0);
+    EXPECT_GT(debugger->_memory.Of(engine::LoadedKind::Component).count, 0);
 }
 
 TEST_F(Debugger, BadgeExpandsToTheScreenAndCollapsesBack) {
@@ -243,11 +243,11 @@ TEST_F(Debugger, ConsoleTabFiltersSelectsAndClears) {
 TEST_F(Debugger, MemoryTabSamplesWarnsListsBundlesAndUnloads) {
     GUIDebugger::AllowDebugging = true;
     h.Step(3.0f);
-    EXPECT_EQ(debugger->_component.count, 0) << "the Console tab samples nothing";
+    EXPECT_EQ(debugger->_memory.Of(engine::LoadedKind::Component).count, 0) << "the Console tab samples nothing";
     OpenTab("Memory");
     h.Step(3.0f);
     h.Step();
-    EXPECT_GT(debugger->_component.count, 0);
+    EXPECT_GT(debugger->_memory.Of(engine::LoadedKind::Component).count, 0);
     EXPECT_TRUE(Has(GUICallKind::Label, "unit:MB"));
 
     // Past each limit the warning style.
