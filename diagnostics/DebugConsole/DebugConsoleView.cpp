@@ -77,7 +77,7 @@ Color DebugConsoleView::FpsColor(int32_t fps) {
 }
 
 DebugConsoleView::~DebugConsoleView() {
-    Qy::LoopManager::RemoveFromFrame(this);
+    Qy::LoopManager::RemoveFromFrame(_frameKey);
     if (DebugConsole* model = DebugConsole::Current()) {
         model->SetViewHook({});
         model->RemoveLogBack();
@@ -120,7 +120,7 @@ void DebugConsoleView::LoadComplete(const std::shared_ptr<Qy::Loader::AssetVo>& 
     Bind();
     Place();
     Qy::LoopManager::AddToFrame(
-        this, [this] { OnFrameUpdate(); }, "DebugConsoleView.OnFrameUpdate");
+        _frameKey, [this] { OnFrameUpdate(); }, "DebugConsoleView.OnFrameUpdate");
 }
 
 void DebugConsoleView::Place() {

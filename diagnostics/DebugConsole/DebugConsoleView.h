@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "foundation/Comlib/LoopManager.h"
 #include "foundation/Util/Single.h"
 #include "ui/Core/CButton.h"
 #include "ui/Core/CContainer.h"
@@ -113,6 +114,8 @@ private:
     void SetHook();
 
     engine::Ref<engine::GameObject> _console;
+    // The per-frame callback's key: the view itself.
+    Qy::LoopKey _frameKey{static_cast<const DebugConsoleView*>(this)};
     bool _loading = false;
     bool _viewShowTag = false;
     bool _infoSwitchTag = true, _autoScroll = true, _infoTag = true, _warningTag = true, _errorTag = true;

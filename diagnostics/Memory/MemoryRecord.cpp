@@ -84,17 +84,17 @@ void MemoryRecord::OnEnable() {
     Register();
 }
 
-void MemoryRecord::OnDisable() { Qy::LoopManager::RemoveFromInterval(this); }
+void MemoryRecord::OnDisable() { Qy::LoopManager::RemoveFromInterval(_sampleKey); }
 
 void MemoryRecord::OnDestroy() {
-    Qy::LoopManager::RemoveFromInterval(this);
+    Qy::LoopManager::RemoveFromInterval(_sampleKey);
     if (instance == this) instance = nullptr;
 }
 
 void MemoryRecord::Register() {
     // Under the same key: a new period replaces the old registration.
     Qy::LoopManager::AddToInterval(
-        this, [this] { Sample(); }, static_cast<float>(_autoTime), {}, "MemoryRecord.Sample");
+        _sampleKey, [this] { Sample(); }, static_cast<float>(_autoTime), {}, "MemoryRecord.Sample");
 }
 
 void MemoryRecord::Sample() {

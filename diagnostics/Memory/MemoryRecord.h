@@ -7,6 +7,7 @@
 #include "diagnostics/Memory/MemorySampler.h"
 #include "engine/imgui/GUIBehaviour.h"
 #include "engine/imgui/GUIStyle.h"
+#include "foundation/Comlib/LoopManager.h"
 
 // The developers' memory panel of debug builds: samples the engine's figures, every kind of loaded
 // object, the Lua memory and the binding's held objects every few seconds and draws them in a GUI
@@ -61,4 +62,6 @@ private:
     static void DumpLuaBinding();
 
     engine::GUIStyle _styleInfo, _style, _styleWarning;
+    // The panel's interval key: the panel itself.
+    Qy::LoopKey _sampleKey{static_cast<const MemoryRecord*>(this)};
 };

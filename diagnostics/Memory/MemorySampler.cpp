@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "boot/LuaBind/Join/LuaEngine.h"
+#include "engine/assets/Texture.h"
 #include "engine/lua/LuaHeldObjects.h"
 #include "engine/lua/LuaRef.h"
 #include "engine/lua/LuaRuntime.h"
@@ -15,24 +16,29 @@ using engine::ProfilerFigure;
 using Script::LuaBind::Join::LuaEngine;
 
 void MemorySampler::SampleFigures(MemorySample& sample) {
-    sample.totalReserved = Profiler::GetFigure(ProfilerFigure::TotalReserved);
-    sample.totalAllocated = Profiler::GetFigure(ProfilerFigure::TotalAllocated);
-    sample.totalUnused = Profiler::GetFigure(ProfilerFigure::TotalUnusedReserved);
-    sample.usedHeap = Profiler::GetFigure(ProfilerFigure::UsedHeap);
-    sample.tempAllocator = Profiler::GetFigure(ProfilerFigure::TempAllocator);
-    sample.managedHeap = Profiler::GetFigure(ProfilerFigure::ManagedHeap);
-    sample.managedUsed = Profiler::GetFigure(ProfilerFigure::ManagedUsed);
+    const std::array<int64_t, 7> figures = Profiler::GetFigures();
+    auto figure = [&](ProfilerFigure which) { return figures[static_cast<size_t>(which)]; };
+    sample.totalReserved = figure(ProfilerFigure::TotalReserved);
+    sample.totalAllocated = figure(ProfilerFigure::TotalAllocated);
+    sample.totalUnused = figure(ProfilerFigure::TotalUnusedReserved);
+    sample.usedHeap = figure(ProfilerFigure::UsedHeap);
+    sample.tempAllocator = figure(ProfilerFigure::TempAllocator);
+    sample.managedHeap = figure(ProfilerFigure::ManagedHeap);
+    sample.managedUsed = figure(ProfilerFigure::ManagedUsed);
 }
 
 void MemorySampler::SampleObjects(MemorySample& sample) {
     sample.kinds = {};
-    // One walk over everything loaded, not one per kind.
+    sample.textureMemory = 0;
+    // One walk over everything loaded, not one per kind; the texture memory comes with it.
     Profiler::ForEachLoaded([&](LoadedKind kind, const engine::Object& object) {
         KindFigure& figure = sample.kinds[static_cast<size_t>(kind)];
         ++figure.count;
-        figure.bytes += Profiler::GetRuntimeMemorySizeLong(&object);
+        const int64_t bytes = Profiler::RuntimeSize(kind, object);
+        figure.bytes += bytes;
+        if (kind == LoadedKind::Texture)
+            sample.textureMemory += Profiler::TextureBytes(static_cast<const engine::Texture&>(object));
     });
-    sample.textureMemory = Profiler::CurrentTextureMemory();
 }
 
 void MemorySampler::SampleLua(MemorySample& sample) {

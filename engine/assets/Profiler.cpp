@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <array>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "engine/anim/Animator.h"
@@ -31,29 +32,25 @@ struct ProfilerOverrides {
     std::array<std::optional<int64_t>, kFigureCount> figures;
 };
 
-int64_t ProcessFigure(ProfilerFigure figure) {
-    switch (figure) {
-        case ProfilerFigure::TempAllocator:
-        case ProfilerFigure::ManagedHeap:
-        case ProfilerFigure::ManagedUsed:
-            return 0;
-        default:
-            break;
-    }
+// The process's figures: glibc's statistics walk the allocator's free lists, so they are read once
+// for all seven.
+std::array<int64_t, kFigureCount> ProcessFigures() {
     const struct mallinfo2 info = mallinfo2();
-    const auto reserved = static_cast<int64_t>(info.arena + info.hblkhd);
     const auto allocated = static_cast<int64_t>(info.uordblks + info.hblkhd);
-    switch (figure) {
-        case ProfilerFigure::TotalReserved:
-            return reserved;
-        case ProfilerFigure::TotalUnusedReserved:
-            return static_cast<int64_t>(info.fordblks);
-        default:
-            return allocated;
-    }
+    std::array<int64_t, kFigureCount> figures{};
+    figures[static_cast<int>(ProfilerFigure::TotalReserved)] = static_cast<int64_t>(info.arena + info.hblkhd);
+    figures[static_cast<int>(ProfilerFigure::TotalAllocated)] = allocated;
+    figures[static_cast<int>(ProfilerFigure::TotalUnusedReserved)] = static_cast<int64_t>(info.fordblks);
+    figures[static_cast<int>(ProfilerFigure::UsedHeap)] = allocated;
+    // TempAllocator, ManagedHeap and ManagedUsed: nothing stands behind them.
+    return figures;
 }
 
 int64_t PixelBytes(const Texture& texture) {
+    // Exact types first: the walk asks this of every texture.
+    if (typeid(texture) == typeid(Texture2D)) {
+        return static_cast<int64_t>(static_cast<const Texture2D&>(texture).GetRawTextureData().size());
+    }
     if (const auto* t2d = dynamic_cast<const Texture2D*>(&texture)) {
         return static_cast<int64_t>(t2d->GetRawTextureData().size());
     }
@@ -89,20 +86,28 @@ int64_t BytesOf(const std::vector<T>& items) {
     return static_cast<int64_t>(items.size() * sizeof(T));
 }
 
-int64_t DataSize(const Object& object) {
-    if (const auto* texture = dynamic_cast<const Texture*>(&object)) return PixelBytes(*texture);
-    if (const auto* mesh = dynamic_cast<const Mesh*>(&object)) {
-        return BytesOf(mesh->Vertices()) + BytesOf(mesh->UV()) + BytesOf(mesh->Triangles()) + BytesOf(mesh->Colors());
+// What the object's own data takes; `kind` is the object's, so every cast is a plain one.
+int64_t DataSize(LoadedKind kind, const Object& object) {
+    switch (kind) {
+        case LoadedKind::Texture:
+            return PixelBytes(static_cast<const Texture&>(object));
+        case LoadedKind::Mesh: {
+            const auto& mesh = static_cast<const Mesh&>(object);
+            return BytesOf(mesh.Vertices()) + BytesOf(mesh.UV()) + BytesOf(mesh.Triangles()) + BytesOf(mesh.Colors());
+        }
+        case LoadedKind::TextAsset:
+            return static_cast<int64_t>(static_cast<const TextAsset&>(object).Bytes().size());
+        case LoadedKind::Shader:
+            return BytesOf(static_cast<const Shader&>(object).Properties());
+        case LoadedKind::Material:
+            return static_cast<int64_t>(static_cast<const Material&>(object).ShaderName().size());
+        case LoadedKind::AudioClip: {
+            const auto& clip = static_cast<const AudioClip&>(object);
+            return static_cast<int64_t>(clip.Samples()) * clip.Channels() * static_cast<int64_t>(sizeof(float));
+        }
+        default:
+            return 0;
     }
-    if (const auto* text = dynamic_cast<const TextAsset*>(&object)) return static_cast<int64_t>(text->Bytes().size());
-    if (const auto* shader = dynamic_cast<const Shader*>(&object)) return BytesOf(shader->Properties());
-    if (const auto* material = dynamic_cast<const Material*>(&object)) {
-        return static_cast<int64_t>(material->ShaderName().size());
-    }
-    if (const auto* clip = dynamic_cast<const AudioClip*>(&object)) {
-        return static_cast<int64_t>(clip->Samples()) * clip->Channels() * static_cast<int64_t>(sizeof(float));
-    }
-    return 0;
 }
 
 LoadedKind KindOfObject(const Object& object) {
@@ -117,29 +122,62 @@ LoadedKind KindOfObject(const Object& object) {
     return LoadedKind::ScriptObject;
 }
 
-void VisitTree(const GameObject& go, std::unordered_set<const AudioClip*>& clips,
-               reflect::FunctionRef<void(LoadedKind, const Object&)> visit) {
-    visit(LoadedKind::GameObject, go);
-    for (size_t i = 0, n = go.ComponentCount(); i < n; ++i) {
-        const Component* component = go.ComponentAt(i);
-        // An animator counts as an animation component and as a component, as the engine lists it.
-        if (dynamic_cast<const Animator*>(component)) visit(LoadedKind::Animation, *component);
-        visit(LoadedKind::Component, *component);
-        if (const auto* source = dynamic_cast<const AudioSource*>(component)) {
-            if (source->Clip()) clips.insert(source->Clip().get());
+// What the walk needs to know of a component's type, found once per type: a cast per component
+// (or a type_info comparison, a string compare when it fails) would cost more than the rest.
+struct ComponentTypes {
+    struct Entry {
+        const std::type_info* type;
+        bool animator;
+        bool audioSource;
+    };
+    std::vector<Entry> seen;
+
+    const Entry& Of(const Component& component) {
+        const std::type_info* type = &typeid(component);
+        for (const Entry& entry : seen) {
+            if (entry.type == type) return entry;
         }
+        seen.push_back({type, dynamic_cast<const Animator*>(&component) != nullptr,
+                        dynamic_cast<const AudioSource*>(&component) != nullptr});
+        return seen.back();
     }
-    for (const Transform* child : go.GetTransform()->Children()) VisitTree(*child->GetGameObject(), clips, visit);
-}
+};
+
+struct SceneWalk {
+    ComponentTypes types;
+    std::unordered_set<const AudioClip*> clips;
+    reflect::FunctionRef<void(LoadedKind, const Object&)> visit;
+
+    void Visit(const GameObject& go) {
+        visit(LoadedKind::GameObject, go);
+        for (size_t i = 0, n = go.ComponentCount(); i < n; ++i) {
+            const Component* component = go.ComponentAt(i);
+            const ComponentTypes::Entry& type = types.Of(*component);
+            // An animator counts as an animation component and as a component, as the engine lists it.
+            if (type.animator) visit(LoadedKind::Animation, *component);
+            visit(LoadedKind::Component, *component);
+            if (type.audioSource) {
+                const auto* source = static_cast<const AudioSource*>(component);
+                if (source->Clip()) clips.insert(source->Clip().get());
+            }
+        }
+        for (const Transform* child : go.GetTransform()->Children()) Visit(*child->GetGameObject());
+    }
+};
 
 }  // namespace
 
-int64_t Profiler::GetFigure(ProfilerFigure figure) {
+int64_t Profiler::GetFigure(ProfilerFigure figure) { return GetFigures()[static_cast<int>(figure)]; }
+
+std::array<int64_t, 7> Profiler::GetFigures() {
+    std::array<int64_t, kFigureCount> figures = ProcessFigures();
     if (Engine* engine = Engine::Current()) {
-        const auto& set = engine->Service<ProfilerOverrides>().figures[static_cast<int>(figure)];
-        if (set) return *set;
+        const auto& set = engine->Service<ProfilerOverrides>().figures;
+        for (int i = 0; i < kFigureCount; ++i) {
+            if (set[i]) figures[i] = *set[i];
+        }
     }
-    return ProcessFigure(figure);
+    return figures;
 }
 
 void Profiler::SetFigure(ProfilerFigure figure, std::optional<int64_t> bytes) {
@@ -174,14 +212,19 @@ int64_t Profiler::Overhead(LoadedKind kind) {
 }
 
 int64_t Profiler::GetRuntimeMemorySizeLong(const Object* object) {
-    if (!object) return 0;
-    return Overhead(KindOfObject(*object)) + DataSize(*object) + static_cast<int64_t>(object->Name().size());
+    return object ? RuntimeSize(KindOfObject(*object), *object) : 0;
 }
+
+int64_t Profiler::RuntimeSize(LoadedKind kind, const Object& object) {
+    return Overhead(kind) + DataSize(kind, object) + static_cast<int64_t>(object.Name().size());
+}
+
+int64_t Profiler::TextureBytes(const Texture& texture) { return PixelBytes(texture); }
 
 int64_t Profiler::CurrentTextureMemory() {
     int64_t total = 0;
     Engine::Instance().Service<AssetStore>().ForEach([&](const Asset& asset) {
-        if (const auto* texture = dynamic_cast<const Texture*>(&asset)) total += PixelBytes(*texture);
+        if (KindOf(asset) == LoadedKind::Texture) total += PixelBytes(static_cast<const Texture&>(asset));
     });
     return total;
 }
@@ -191,14 +234,14 @@ void Profiler::ForEachLoaded(reflect::FunctionRef<void(LoadedKind, const Object&
     engine.Service<AssetStore>().ForEach([&](const Asset& asset) {
         if (std::optional<LoadedKind> kind = KindOf(asset)) visit(*kind, asset);
     });
-    std::unordered_set<const AudioClip*> clips;
+    SceneWalk walk{{}, {}, visit};
     // A copy: a visit must not see the roots move under it.
     const std::vector<GameObject*> roots = engine.Roots();
-    for (const GameObject* root : roots) VisitTree(*root, clips, visit);
+    for (const GameObject* root : roots) walk.Visit(*root);
     for (const std::shared_ptr<AssetBundle>& bundle : AssetBundle::GetAllLoadedAssetBundles()) {
         visit(LoadedKind::AssetBundle, *bundle);
     }
-    for (const AudioClip* clip : clips) visit(LoadedKind::AudioClip, *clip);
+    for (const AudioClip* clip : walk.clips) visit(LoadedKind::AudioClip, *clip);
 }
 
 std::vector<const Object*> Profiler::FindObjectsOfKind(LoadedKind kind) {

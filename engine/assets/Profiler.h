@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -42,9 +43,13 @@ enum class ProfilerFigure : uint8_t {
 // engine, as a device would report it. Loaded objects are what the engine holds live: the asset
 // store's assets, the scene's objects and components, the open bundles and the clips of the
 // scene's audio sources. Main thread only.
+class Texture;
+
 class Profiler {
 public:
     static int64_t GetFigure(ProfilerFigure figure);
+    // Every figure, by ProfilerFigure's order, reading the allocator's statistics once.
+    static std::array<int64_t, 7> GetFigures();
     // Set: the running engine reports `bytes` from now on; none puts the process's figure back.
     static void SetFigure(ProfilerFigure figure, std::optional<int64_t> bytes);
 
@@ -59,6 +64,11 @@ public:
     // An object's size at run time: what its own data takes (pixels, vertices, samples, text,
     // names) plus a fixed overhead per kind for the object itself (see kOverhead).
     static int64_t GetRuntimeMemorySizeLong(const Object* object);
+    // The same for an object whose kind is known (as ForEachLoaded gives it), without looking the
+    // kind up again.
+    static int64_t RuntimeSize(LoadedKind kind, const Object& object);
+    // A texture's pixel data (four bytes a pixel and the depth buffer's for a render texture).
+    static int64_t TextureBytes(const Texture& texture);
     // The pixel data of every loaded texture.
     static int64_t CurrentTextureMemory();
 

@@ -32,7 +32,10 @@ std::map<LoadedKind, int> CountByKind() {
 
 TEST(ProfilerTest, FiguresComeFromTheAllocatorUntilSetAndZeroWhereNothingStandsBehind) {
     testing::Harness h;
+#ifndef __SANITIZE_ADDRESS__
+    // The sanitizer's own allocator keeps none of glibc's statistics: there the figures read 0.
     EXPECT_GT(Profiler::GetTotalReservedMemoryLong(), 0);
+#endif
     EXPECT_GE(Profiler::GetTotalReservedMemoryLong(), Profiler::GetTotalUnusedReservedMemoryLong());
     EXPECT_EQ(Profiler::GetTempAllocatorSize(), 0);
     EXPECT_EQ(Profiler::GetMonoHeapSizeLong(), 0);
