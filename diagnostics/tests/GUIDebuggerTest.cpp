@@ -250,18 +250,28 @@ TEST_F(Debugger, MemoryTabSamplesWarnsListsBundlesAndUnloads) {
     EXPECT_GT(debugger->_memory.Of(engine::LoadedKind::Component).count, 0);
     EXPECT_TRUE(Has(GUICallKind::Label, "unit:MB"));
 
-    // Past each limit the warning style.
-    engine::Profiler::SetFigure(engine::ProfilerFigure::TotalReserved, int64_t{501} * 1048576);
-    engine::Profiler::SetFigure(engine::ProfilerFigure::TotalAllocated, int64_t{300} * 1048576);
-    debugger->SampleMemory();
-    h.Step();
-    engine::Profiler::SetFigure(engine::ProfilerFigure::TotalReserved, std::nullopt);
-    engine::Profiler::SetFigure(engine::ProfilerFigure::TotalAllocated, std::nullopt);
-    const GUICall* reserved = Gui().Find(GUICallKind::Label, "Total Reserved Memory:501.00");
-    const GUICall* used = Gui().Find(GUICallKind::Label, "Use Memory:300.00");
-    ASSERT_TRUE(reserved && used);
-    EXPECT_EQ(reserved->style.normal.textColor, Color(1, 0, 0, 1));
-    EXPECT_EQ(used->style.normal.textColor, Color::White()) << "300 is not past 300";
+    // Past each limit the warning style; at it, the plain one.
+    struct Limit {
+        engine::ProfilerFigure figure;
+        const char* label;
+        int64_t limitMb;
+    };
+    const Limit limits[] = {{engine::ProfilerFigure::TotalReserved, "Total Reserved Memory:", 500},
+                            {engine::ProfilerFigure::TotalAllocated, "Use Memory:", 300},
+                            {engine::ProfilerFigure::ManagedHeap, "Managed Heap Memory:", 60},
+                            {engine::ProfilerFigure::ManagedUsed, "Managed Used Memory:", 50}};
+    for (const Limit& limit : limits) {
+        for (const int64_t mb : {limit.limitMb, limit.limitMb + 1}) {
+            SCOPED_TRACE(std::string(limit.label) + std::to_string(mb));
+            engine::Profiler::SetFigure(limit.figure, mb * 1048576);
+            debugger->SampleMemory();
+            h.Step();
+            engine::Profiler::SetFigure(limit.figure, std::nullopt);
+            const GUICall* row = Gui().Find(GUICallKind::Label, limit.label + std::to_string(mb) + ".00");
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->style.normal.textColor, mb > limit.limitMb ? Color(1, 0, 0, 1) : Color::White());
+        }
+    }
     std::vector<std::string> kinds;
     for (const std::string& text : Texts(GUICallKind::Label)) {
         const size_t mark = text.find("内存");
