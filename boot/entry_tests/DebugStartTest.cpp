@@ -11,9 +11,8 @@
 #include "boot/Entry/EntryHooks.h"
 #include "boot/Entry/FirstScene.h"
 #include "boot/Entry/VeskGame.h"
-#include "boot/First/FirstLoading.h"
-#include "boot/LuaBind/Join/LuaEngine.h"
 #include "boot/Util/SystemConfig.h"
+#include "boot/entry_tests/EntryWorld.h"
 #include "diagnostics/DebugConsole/DebugConsole.h"
 #include "diagnostics/DebugConsole/DebugConsoleView.h"
 #include "diagnostics/Debugger/DevKeyBoard.h"
@@ -24,16 +23,8 @@
 #include "engine/testing/Harness.h"
 #include "engine/testing/HttpServer.h"
 #include "engine/testing/TempDir.h"
-#include "foundation/Comlib/GLog.h"
 #include "foundation/Comlib/LoopManager.h"
 #include "foundation/tests/ZipFixture.h"
-#include "net/Net/WebUtil.h"
-#include "platform_sdk/JxSdk/JxSDK.h"
-#include "resources/AppPackage/AppConst.h"
-#include "resources/AppPackage/AppResMgr.h"
-#include "resources/AppPackage/AppUpdateMgr.h"
-#include "resources/Loader/Preload/FirstResMgr.h"
-#include "resources/Loader/Preload/PreloadResMgr.h"
 #include "tools/bundletool/FolderBuilder.h"
 #include "tools/vesk-devserver/DevServer.h"
 
@@ -80,17 +71,7 @@ protected:
         DebugConsoleView::DestroyInstance();
         DebugConsole::DestroyInstance();
         harness.reset();
-        Qy::FirstLoading::DestroyInstance();
-        Qy::PreloadResMgr::DestroyInstance();
-        Qy::FirstResMgr::DestroyInstance();
-        Assets::Plugins::Scripts::AppMgr::AppUpdateMgr::DestroyInstance();
-        Assets::Plugins::Scripts::AppMgr::AppResMgr::DestroyInstance();
-        Assets::Plugins::Scripts::AppMgr::AppConst::RouterInfo::SetInstance(nullptr);
-        Script::LuaBind::Join::LuaEngine::DestroyInstance();
-        Qy::ResetEntryHooks();
-        Qy::WebUtil::Stop();
-        Qy::LoopManager::Dispose();
-        Assets::Plugins::Scripts::Comlib::GLog::ReleaseLog();
+        entrytest::ResetEntryWorld();
     }
 
     fs::path Game() const { return dir.Path() / "game"; }
