@@ -17,6 +17,7 @@
 #include "boot/LuaBind/Join/LuaRegister.h"
 #include "boot/LuaBind/Join/LuaUtil.h"
 #include "boot/Util/SystemConfig.h"
+#include "boot/entry_tests/EntryWorld.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -132,17 +133,7 @@ protected:
 
     void TearDown() override {
         harness.reset();
-        Qy::FirstLoading::DestroyInstance();
-        Qy::PreloadResMgr::DestroyInstance();
-        Qy::FirstResMgr::DestroyInstance();
-        Assets::Plugins::Scripts::AppMgr::AppUpdateMgr::DestroyInstance();
-        Assets::Plugins::Scripts::AppMgr::AppResMgr::DestroyInstance();
-        Assets::Plugins::Scripts::AppMgr::AppConst::RouterInfo::SetInstance(nullptr);
-        LuaEngine::DestroyInstance();
-        Qy::ResetEntryHooks();
-        Qy::WebUtil::Stop();
-        Qy::LoopManager::Dispose();
-        Assets::Plugins::Scripts::Comlib::GLog::ReleaseLog();
+        entrytest::ResetEntryWorld();
     }
 
     fs::path Game() const { return dir.Path() / "game"; }

@@ -16,7 +16,12 @@ namespace Qy {
 
 void RegisterDiagnosticsTypes(engine::reflect::Registry& registry) {
     registry.Class<Plugins::Scripts::GUIDebugger, engine::Component>("Plugins.Scripts.GUIDebugger");
-    registry.Class<MemoryReporter, engine::Component>("MemoryReporter");
+    // The upload addresses, the record's app id and the period are the component's settings.
+    registry.Class<MemoryReporter, engine::Component>("MemoryReporter")
+        .Field("url", &MemoryReporter::url)
+        .Field("pic_url", &MemoryReporter::pic_url)
+        .Field("appId", &MemoryReporter::appId)
+        .Field("interval", &MemoryReporter::interval);
     registry.Class<MemoryRecord, engine::Component>("MemoryRecord");
     registry.Class<Assets::Script::ShowFPS, engine::Component>("Assets.Script.ShowFPS");
     registry.Class<Script::Com::Debugger::DevKeyBoard, engine::Component>("Script.Com.Debugger.DevKeyBoard");

@@ -107,6 +107,9 @@ public:
 
     bool PartsInUse(const std::function<bool(const Object*)>& referenced) const override;
 
+    // The mip level asked of the streamer (0 the full picture); kept as asked: nothing streams here.
+    int32_t requestedMipmapLevel = 0;
+
 protected:
     void ReleaseData() override;
 

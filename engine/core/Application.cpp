@@ -27,6 +27,8 @@ void Application::SetTargetFrameRate(int32_t fps) { F().targetFrameRate = fps; }
 std::string Application::Version() { return F().version; }
 std::string Application::Identifier() { return F().identifier; }
 std::string Application::ProductName() { return F().productName; }
+std::string Application::CompanyName() { return F().companyName; }
+std::string Application::EngineVersion() { return F().engineVersion; }
 std::string Application::PersistentDataPath() { return F().persistentDataPath; }
 std::string Application::StreamingAssetsPath() { return F().streamingAssetsPath; }
 std::string Application::DataPath() { return F().dataPath; }
@@ -38,12 +40,23 @@ int32_t Screen::Width() { return F().screenWidth; }
 int32_t Screen::Height() { return F().screenHeight; }
 float Screen::Dpi() { return F().dpi; }
 int32_t Screen::RefreshRate() { return F().screenRefreshRate; }
+Rect Screen::SafeArea() {
+    const Facts& f = F();
+    if (f.safeArea) return Rect((*f.safeArea)[0], (*f.safeArea)[1], (*f.safeArea)[2], (*f.safeArea)[3]);
+    return Rect(0, 0, static_cast<float>(f.screenWidth), static_cast<float>(f.screenHeight));
+}
 int32_t Screen::SleepTimeout() { return F().sleepTimeout; }
 void Screen::SetSleepTimeout(int32_t timeout) { F().sleepTimeout = timeout; }
 
 std::string SystemInfo::DeviceUniqueIdentifier() { return F().deviceUniqueIdentifier; }
 std::string SystemInfo::DeviceModel() { return F().deviceModel; }
 std::string SystemInfo::DeviceName() { return F().deviceName; }
+std::string SystemInfo::GraphicsDeviceType() { return F().graphicsDeviceType; }
+int32_t SystemInfo::GraphicsDeviceID() { return F().graphicsDeviceID; }
+std::string SystemInfo::GraphicsDeviceVendor() { return F().graphicsDeviceVendor; }
+int32_t SystemInfo::GraphicsDeviceVendorID() { return F().graphicsDeviceVendorID; }
+std::string SystemInfo::DeviceType() { return F().deviceType; }
+std::string SystemInfo::RenderPipelineName() { return F().renderPipeline; }
 std::string SystemInfo::OperatingSystem() { return F().operatingSystem; }
 int32_t SystemInfo::SystemMemorySize() { return F().systemMemorySize; }
 std::string SystemInfo::ProcessorType() { return F().processorType; }

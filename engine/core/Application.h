@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Facts.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -20,6 +21,9 @@ public:
     static std::string Version();
     static std::string Identifier();
     static std::string ProductName();
+    static std::string CompanyName();
+    // The engine's own version.
+    static std::string EngineVersion();
     static std::string PersistentDataPath();
     static std::string StreamingAssetsPath();
     static std::string DataPath();
@@ -36,6 +40,8 @@ public:
     static float Dpi();
     // Hz.
     static int32_t RefreshRate();
+    // The area clear of notches and rounded corners, from the bottom left.
+    static Rect SafeArea();
     static int32_t SleepTimeout();
     static void SetSleepTimeout(int32_t timeout);
 };
@@ -46,6 +52,14 @@ public:
     static std::string DeviceModel();
     static std::string DeviceName();
     static std::string OperatingSystem();
+    static std::string GraphicsDeviceType();
+    static int32_t GraphicsDeviceID();
+    static std::string GraphicsDeviceVendor();
+    static int32_t GraphicsDeviceVendorID();
+    // "Handheld", "Desktop", "Console" or "Unknown".
+    static std::string DeviceType();
+    // The render pipeline's name; empty for the built-in one.
+    static std::string RenderPipelineName();
     static int32_t SystemMemorySize();
     static std::string ProcessorType();
     static int32_t ProcessorCount();

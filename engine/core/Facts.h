@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -87,6 +88,19 @@ struct Facts {
     // Set, the host lookup asks this table alone (name, ignoring case, to numeric addresses in
     // order): a name it lacks is unknown, and the system's resolver is never asked.
     std::optional<std::map<std::string, std::vector<std::string>>> hostTable;
+
+    // What a debug screen shows of the build, the screen and the graphics device.
+    std::string companyName = "vesk";
+    std::string engineVersion = "1.0.0";
+    // The screen's safe area (x, y, width, height from the bottom left); unset, the whole screen.
+    std::optional<std::array<float, 4>> safeArea;
+    std::string graphicsDeviceType = "Vulkan";
+    int32_t graphicsDeviceID = 0;
+    std::string graphicsDeviceVendor = "Vesk";
+    int32_t graphicsDeviceVendorID = 0;
+    std::string deviceType = "Handheld";
+    // The scriptable render pipeline's name; empty for the built-in one.
+    std::string renderPipeline;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -61,11 +63,54 @@ public:
     static Matrix4x4 GetGPUProjectionMatrix(const Matrix4x4& projection, bool renderIntoTexture);
 };
 
+enum class ShadowmaskMode : int32_t { Shadowmask = 0, DistanceShadowmask = 1 };
+enum class ShadowQuality : int32_t { Disable = 0, HardOnly = 1, All = 2 };
+enum class ShadowProjection : int32_t { CloseFit = 0, StableFit = 1 };
+const char* ToString(ShadowmaskMode mode);
+const char* ToString(ShadowQuality quality);
+const char* ToString(ShadowProjection projection);
+
+// The running engine's quality levels and shadow settings. Nothing here is drawn, so a level
+// change moves only the level: the shadow settings stay as set.
+struct QualityState {
+    std::vector<std::string> names{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
+    int32_t level = 3;
+    ShadowmaskMode shadowmaskMode = ShadowmaskMode::DistanceShadowmask;
+    ShadowQuality shadows = ShadowQuality::All;
+    ShadowProjection shadowProjection = ShadowProjection::StableFit;
+    float shadowDistance = 150;
+    int32_t shadowCascades = 4;
+};
+
 class QualitySettings {
 public:
     // Lights drawn per pixel; 4 until set, never below 0.
     static int32_t PixelLightCount();
     static void SetPixelLightCount(int32_t count);
+
+    static const std::vector<std::string>& names();
+    static int32_t GetQualityLevel();
+    // Clamped to the levels there are.
+    static void SetQualityLevel(int32_t level);
+    // One level up or down; nothing past the ends.
+    static void IncreaseLevel();
+    static void DecreaseLevel();
+    // Every setting, to read or set.
+    static QualityState& State();
+};
+
+class Texture2D;
+
+// A baked light-map: its colour and its direction texture (either may be missing).
+struct LightmapData {
+    std::shared_ptr<Texture2D> lightmapColor;
+    std::shared_ptr<Texture2D> lightmapDir;
+};
+
+// The running engine's light-maps, empty until a scene sets them.
+class LightmapSettings {
+public:
+    static std::vector<LightmapData>& lightmaps();
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/Material.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
@@ -76,6 +77,41 @@ int32_t QualitySettings::PixelLightCount() { return GraphicsState::Instance().pi
 
 void QualitySettings::SetPixelLightCount(int32_t count) {
     GraphicsState::Instance().pixelLightCount = std::max(count, 0);
+}
+
+const std::vector<std::string>& QualitySettings::names() { return State().names; }
+int32_t QualitySettings::GetQualityLevel() { return State().level; }
+
+void QualitySettings::SetQualityLevel(int32_t level) {
+    QualityState& state = State();
+    if (state.names.empty()) return;
+    state.level = std::clamp(level, 0, static_cast<int32_t>(state.names.size()) - 1);
+}
+
+void QualitySettings::IncreaseLevel() { SetQualityLevel(GetQualityLevel() + 1); }
+void QualitySettings::DecreaseLevel() { SetQualityLevel(GetQualityLevel() - 1); }
+QualityState& QualitySettings::State() { return GraphicsState::Instance().quality; }
+
+std::vector<LightmapData>& LightmapSettings::lightmaps() { return GraphicsState::Instance().lightmaps; }
+
+const char* ToString(ShadowmaskMode mode) {
+    return mode == ShadowmaskMode::Shadowmask ? "Shadowmask" : "DistanceShadowmask";
+}
+
+const char* ToString(ShadowQuality quality) {
+    switch (quality) {
+        case ShadowQuality::Disable:
+            return "Disable";
+        case ShadowQuality::HardOnly:
+            return "HardOnly";
+        case ShadowQuality::All:
+            break;
+    }
+    return "All";
+}
+
+const char* ToString(ShadowProjection projection) {
+    return projection == ShadowProjection::CloseFit ? "CloseFit" : "StableFit";
 }
 
 }  // namespace engine

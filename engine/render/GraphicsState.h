@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Graphics.h"
 #include "engine/render/PropertySheet.h"
@@ -34,6 +35,8 @@ public:
     RenderTexturePool pool;
     bool invertCulling = false;
     int32_t pixelLightCount = 4;
+    QualityState quality;
+    std::vector<LightmapData> lightmaps;
     // Camera renders under way, outermost first counted; renders deeper than kMaxNesting are refused.
     static constexpr int32_t kMaxNesting = 8;
     int32_t renderNesting = 0;
