@@ -15,13 +15,23 @@
 namespace fs = std::filesystem;
 
 bool TQPCFileUtil::SaveFile(const std::string& path, const std::optional<std::vector<uint8_t>>& bytes) {
-    if (!bytes || path.empty()) return false;
+    return bytes && SaveBytes(path, *bytes);
+}
+
+bool TQPCFileUtil::SaveBytes(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
+    if (path.empty()) {
+        if (error) *error = TQPCStored::Get(TQPCText::SaveNoPath);
+        return false;
+    }
     std::error_code ec;
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
-    if (ec) return false;
+    if (ec) {
+        if (error) *error = parent.string() + ": " + ec.message();
+        return false;
+    }
     return engine::DiskWrite::WriteAtomic(
-        path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
 bool TQPCFileUtil::SaveFileStr(const std::string& path, std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,8 @@ public:
     // Creates the parent folder when missing and replaces the file whole; false on any error and
     // for none.
     static bool SaveFile(const std::string& path, const std::optional<std::vector<uint8_t>>& bytes);
+    // SaveFile for bytes held elsewhere, without a copy; on failure `error` (when given) says why.
+    static bool SaveBytes(const std::string& path, std::span<const uint8_t> bytes, std::string* error = nullptr);
     static bool SaveFileStr(const std::string& path, std::string_view text);
     // Empty for a file above kMaxSmallFile bytes and on any error.
     static std::vector<uint8_t> ReadSmallFile(const std::string& path);

@@ -128,6 +128,22 @@ constexpr const char* kStored[] = {
     "8iWdmLwa9ZJ3meMK9eJvOQ",
     "9en31Zc50EwPmVK4mbOvOQ",
     "Nlyo9EweNVWomVJvOQ",
+    "bKMo9lf69TMa9iW7bd",
+    "1ecF8VcH8EwK1ed30bD3mVKd8iqvOQ",
+    "meMg9LwSNeYWNZJ39VWH1lWamHt3",
+    "meMg9LwSNeYWNZJ30bD39eMjOUpC8UcHG4Q",
+    "9ecj8lMg0gwo0bfjmVCW14weNVWomVJvOQ",
+    "OUyj8UcP1iJ3",
+    "OUm60VFWmrt31Zk68icHOQ",
+    "sEwW1RpS15t3",
+    "sEw68ikW9bwj1Ht3",
+    "1ecF8VcH8EweNVWomVJvOifjNbkK1gQ",
+    "mUMZ9eFSNVJ3meyY9UcqG4wH8Uyj8bD3",
+    "mUMZ9eFSNVJ39eMjOif68ecqG4Q",
+    "XeMK8UWamcpWmRcHmVJ",
+    "8U6WOU6S1ZJ39lpumVfjOUf69eCS8Ewg8Vx3NLwg9Zcj0VCWOUCS8d",
+    "1ecF8VcH8Ewa9ZJ31Zk61RkWmrt3",
+    "9en31Uyj0EwR0bmW93",
 };
 static_assert(std::size(kStored) == static_cast<size_t>(TQPCText::Count));
 

@@ -123,6 +123,22 @@ enum class TQPCText : int {
     RefTypeMissing,
     RefMemberMissing,
     RefCallFailed,
+    NetLocalKey,
+    NetEmptyUrl,
+    NetFormObjectMissing,
+    NetFormObjectNotBytes,
+    NetCallbackFailed,
+    NetAttemptFailed,
+    NetFailureStatus,
+    NetFailureError,
+    NetFailureAttempts,
+    NetRequestFailed,
+    NetDownloadFailed,
+    NetSaveFailed,
+    NetStartRefusedType,
+    NetStartRefused,
+    NetStartFailed,
+    SaveNoPath,
     Count
 };
 
