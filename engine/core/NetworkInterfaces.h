@@ -30,7 +30,7 @@ struct NetworkInterfaceInfo {
     std::vector<IpAddress> addresses;
     std::vector<std::string> gateways;     // numeric addresses
     std::vector<std::string> dnsServers;   // numeric addresses
-    std::vector<uint8_t> physicalAddress;  // the hardware address; empty when the interface has none
+    std::vector<uint8_t> physicalAddress{};  // the hardware address; empty when the interface has none
     bool loopback = false;
     bool operator==(const NetworkInterfaceInfo&) const = default;
 };
