@@ -3,6 +3,7 @@
 #include "effects/Camera/CameraScriptTypes.h"
 #include "effects/Effect/EffectPartScriptTypes.h"
 #include "effects/Scene/SceneScriptTypes.h"
+#include "effects/SpringBone/SpringBoneScriptTypes.h"
 #include "engine/reflect/Registry.h"
 
 namespace Qy {
@@ -11,6 +12,7 @@ void RegisterEffectsScriptTypes(engine::reflect::Registry& registry) {
     RegisterEffectPartScriptTypes(registry);
     RegisterSceneScriptTypes(registry);
     RegisterCameraScriptTypes(registry);
+    RegisterSpringBoneScriptTypes(registry);
 }
 
 }  // namespace Qy

@@ -34,6 +34,8 @@ public:
     static int32_t Width();
     static int32_t Height();
     static float Dpi();
+    // Hz.
+    static int32_t RefreshRate();
     static int32_t SleepTimeout();
     static void SetSleepTimeout(int32_t timeout);
 };
@@ -47,7 +49,11 @@ public:
     static int32_t SystemMemorySize();
     static std::string ProcessorType();
     static int32_t ProcessorCount();
+    static std::string GraphicsDeviceName();
+    // MB.
+    static int32_t GraphicsMemorySize();
     static bool SupportsImageEffects();
+    static bool SupportsMipStreaming();
     // The current directory: the facts' when set, else the process's (also with no engine running).
     static std::string CurrentDirectory();
     // The facts' language code when set, else the host's from LC_ALL, LC_MESSAGES or LANG ("de_DE.UTF-8"
