@@ -1,5 +1,11 @@
 #include "engine/core/Application.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -42,6 +48,32 @@ int32_t SystemInfo::SystemMemorySize() { return F().systemMemorySize; }
 std::string SystemInfo::ProcessorType() { return F().processorType; }
 int32_t SystemInfo::ProcessorCount() { return F().processorCount; }
 bool SystemInfo::SupportsImageEffects() { return F().supportsImageEffects; }
+
+std::string SystemInfo::CurrentDirectory() {
+    if (Engine* engine = Engine::Current(); engine && engine->GetFacts().currentDirectory) {
+        return *engine->GetFacts().currentDirectory;
+    }
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::current_path(ec);
+    return ec ? std::string() : path.string();
+}
+
+std::string SystemInfo::SystemLanguage() {
+    if (Engine* engine = Engine::Current(); engine && engine->GetFacts().systemLanguage) {
+        return *engine->GetFacts().systemLanguage;
+    }
+    // The first variable that is set decides, as the C library's locale lookup does.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == 0) continue;
+        std::string code;
+        for (const char* c = value; std::isalpha(static_cast<unsigned char>(*c)); ++c) {
+            code += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+        }
+        return code.size() >= 2 && code.size() <= 3 ? code : std::string();
+    }
+    return "";
+}
 
 float Time::ScaledTime() { return Engine::Instance().Time(); }
 float Time::DeltaTime() { return Engine::Instance().DeltaTime(); }

@@ -48,6 +48,11 @@ public:
     static std::string ProcessorType();
     static int32_t ProcessorCount();
     static bool SupportsImageEffects();
+    // The current directory: the facts' when set, else the process's (also with no engine running).
+    static std::string CurrentDirectory();
+    // The facts' language code when set, else the host's from LC_ALL, LC_MESSAGES or LANG ("de_DE.UTF-8"
+    // is "de"); "" when none names a language ("C", "POSIX", unset).
+    static std::string SystemLanguage();
 };
 
 // Clocks of the running engine; ScaledTime is the scaled game time.

@@ -65,6 +65,11 @@ struct Facts {
     // Whether the device runs full-screen image effects.
     bool supportsImageEffects = true;
 
+    // The process's current directory as the system's code sees it; unset, the process's own.
+    std::optional<std::string> currentDirectory;
+    // The system language as a two-letter code ("en", "zh"); unset, the host's locale settings.
+    std::optional<std::string> systemLanguage;
+
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 
     // The network path. Unset, the interfaces are the host's, with the gateways of the kernel's

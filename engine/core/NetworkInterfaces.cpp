@@ -4,6 +4,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netdb.h>
+#include <netpacket/packet.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -87,7 +88,6 @@ std::vector<NetworkInterfaceInfo> NetworkInterfaces::ReadHost(const std::string&
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) throw std::system_error(errno, std::generic_category(), "getifaddrs");
     std::vector<NetworkInterfaceInfo> interfaces;
-    std::vector<bool> loopback;
     for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
         auto it = std::find_if(interfaces.begin(), interfaces.end(),
                                [&](const NetworkInterfaceInfo& i) { return i.name == entry->ifa_name; });
@@ -96,9 +96,16 @@ std::vector<NetworkInterfaceInfo> NetworkInterfaces::ReadHost(const std::string&
             info.name = entry->ifa_name;
             // Up as the kernel's operational state says: administratively up with a carrier.
             info.up = (entry->ifa_flags & IFF_UP) && (entry->ifa_flags & IFF_RUNNING);
+            info.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
             interfaces.push_back(std::move(info));
-            loopback.push_back((entry->ifa_flags & IFF_LOOPBACK) != 0);
             it = interfaces.end() - 1;
+        }
+        // The link-layer entry carries the hardware address; the others carry the IP addresses.
+        if (entry->ifa_addr != nullptr && entry->ifa_addr->sa_family == AF_PACKET) {
+            const auto* link = reinterpret_cast<const sockaddr_ll*>(entry->ifa_addr);
+            const size_t length = std::min<size_t>(link->sll_halen, sizeof(link->sll_addr));
+            it->physicalAddress.assign(link->sll_addr, link->sll_addr + length);
+            continue;
         }
         if (std::optional<IpAddress> address = SocketAddressOf(entry->ifa_addr)) AddOnce(it->addresses, *address);
     }
@@ -110,8 +117,8 @@ std::vector<NetworkInterfaceInfo> NetworkInterfaces::ReadHost(const std::string&
         }
     }
     const std::vector<std::string> servers = ReadResolverServers(resolverPath);
-    for (size_t i = 0; i < interfaces.size(); ++i) {
-        if (interfaces[i].up && !loopback[i]) interfaces[i].dnsServers = servers;
+    for (NetworkInterfaceInfo& info : interfaces) {
+        if (info.up && !info.loopback) info.dnsServers = servers;
     }
     return interfaces;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +28,10 @@ struct NetworkInterfaceInfo {
     std::string name;
     bool up = false;
     std::vector<IpAddress> addresses;
-    std::vector<std::string> gateways;    // numeric addresses
-    std::vector<std::string> dnsServers;  // numeric addresses
+    std::vector<std::string> gateways;     // numeric addresses
+    std::vector<std::string> dnsServers;   // numeric addresses
+    std::vector<uint8_t> physicalAddress{};  // the hardware address; empty when the interface has none
+    bool loopback = false;
     bool operator==(const NetworkInterfaceInfo&) const = default;
 };
 
@@ -39,9 +42,9 @@ public:
     // changes them. Throws std::system_error when the host's list cannot be read.
     static std::vector<NetworkInterfaceInfo> All();
 
-    // The host's interfaces in the order the system lists them, gateways from the kernel's route
-    // table at routeTablePath, and the resolver's servers (resolverPath) on every interface that is
-    // up, loopback excepted.
+    // The host's interfaces in the order the system lists them, with their hardware addresses, gateways from the
+    // kernel's route table at routeTablePath, and the resolver's servers (resolverPath) on every interface that is up,
+    // loopback excepted.
     static std::vector<NetworkInterfaceInfo> ReadHost(const std::string& routeTablePath,
                                                       const std::string& resolverPath);
     // (interface, gateway) of every route with the gateway flag, in file order, each pair once; a

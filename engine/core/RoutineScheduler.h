@@ -86,11 +86,15 @@ class RoutineHandle {
 public:
     RoutineHandle() = default;
     bool IsRunning() const;
+    // Whether the engine started the routine at all (it may have ended since); false when the start
+    // was refused, so its body never ran.
+    bool Started() const { return _started; }
 
 private:
     friend class RoutineScheduler;
-    explicit RoutineHandle(std::weak_ptr<RoutineTask> task) : _task(std::move(task)) {}
+    explicit RoutineHandle(std::weak_ptr<RoutineTask> task) : _task(std::move(task)), _started(true) {}
     std::weak_ptr<RoutineTask> _task;
+    bool _started = false;
 };
 
 // Runs every routine of the engine: resumes them in the frame's routine pass and end-of-frame

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -85,6 +87,25 @@ TEST_F(NetworkFiles, HostInterfacesTakeGatewaysByNameAndDnsWhenUpButNotLoopback)
               loopback->addresses.end());
 }
 
+TEST(NetworkFacts, HostInterfacesCarryTheKernelsHardwareAddressesAndLoopbackFlag) {
+    std::map<std::string, std::vector<uint8_t>> kernel;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/sys/class/net", ec)) {
+        std::ifstream in(entry.path() / "address");
+        std::string text;
+        in >> text;
+        std::vector<uint8_t> bytes;
+        for (size_t i = 0; i + 1 < text.size(); i += 3) bytes.push_back(std::stoi(text.substr(i, 2), nullptr, 16));
+        kernel[entry.path().filename().string()] = bytes;
+    }
+    for (const NetworkInterfaceInfo& info : NetworkInterfaces::ReadHost("/nonexistent", "/nonexistent")) {
+        EXPECT_EQ(info.loopback, info.name == "lo") << info.name;
+        if (kernel.count(info.name)) {
+            EXPECT_EQ(info.physicalAddress, kernel[info.name]) << info.name;
+        }
+    }
+}
+
 TEST(NetworkFacts, InterfacesComeFromTheFactsWhenSetElseFromTheFactsFiles) {
     testing::TempDir dir;
     const std::string route = (dir.Path() / "route").string();
@@ -103,9 +124,14 @@ TEST(NetworkFacts, InterfacesComeFromTheFactsWhenSetElseFromTheFactsFiles) {
     }
     EXPECT_TRUE(sawLoopback);
 
-    const std::vector<NetworkInterfaceInfo> given = {
-        {"wlan0", true, {{"10.1.1.2", AddressFamily::InterNetwork}}, {"10.1.1.1"}, {"10.1.1.53"}},
-        {"rmnet0", false, {}, {}, {}}};
+    const std::vector<NetworkInterfaceInfo> given = {{"wlan0",
+                                                      true,
+                                                      {{"10.1.1.2", AddressFamily::InterNetwork}},
+                                                      {"10.1.1.1"},
+                                                      {"10.1.1.53"},
+                                                      {2, 0, 0, 0, 0, 1},
+                                                      false},
+                                                     {"rmnet0", false, {}, {}, {}, {}, false}};
     facts.networkInterfaces = given;
     EXPECT_EQ(NetworkInterfaces::All(), given);
 }

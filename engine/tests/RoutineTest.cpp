@@ -190,6 +190,7 @@ TEST_F(RoutineOnHost, RunsSynchronouslyToItsFirstSuspension) {
     RoutineHandle finished = host->StartCoroutine(Marks(trace, "no wait"));
     EXPECT_EQ(trace.Take(), (Events{"0.start:no wait"}));
     EXPECT_FALSE(finished.IsRunning());
+    EXPECT_TRUE(finished.Started()) << "ended at once, yet it ran";
 
     RoutineHandle waiting = host->StartCoroutine(AwaitOnce(trace, NextFrame{}, "w"));
     EXPECT_EQ(trace.Take(), (Events{"0.start:w before"}));
@@ -358,6 +359,7 @@ TEST_F(RoutineOnHost, DeactivationStopsRoutinesButDisablingTheComponentDoesNot) 
     std::weak_ptr<int> refused = token;
     RoutineHandle handle = child->StartCoroutine(AwaitOnce(trace, NextFrame{}, "refused", std::move(token)));
     EXPECT_FALSE(handle.IsRunning());
+    EXPECT_FALSE(handle.Started());
     EXPECT_TRUE(refused.expired());
     EXPECT_EQ(trace.Take(), Events{});
     EXPECT_TRUE(h.Console().Contains(LogType::Error, "child"));

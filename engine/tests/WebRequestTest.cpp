@@ -1,5 +1,10 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -59,6 +64,42 @@ std::string ReadFile(const fs::path& path) {
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// A loopback port where connecting hangs: it listens with a backlog of one that is kept full and
+// never accepts, so the kernel drops every further connection's SYN.
+class FullBacklog {
+public:
+    FullBacklog() {
+        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(_listener, 0) != 0 ||
+            ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("cannot listen on loopback");
+        }
+        _port = ntohs(address.sin_port);
+        for (int& filler : _fillers) {
+            filler = ::socket(AF_INET, SOCK_STREAM, 0);
+            ::fcntl(filler, F_SETFL, O_NONBLOCK);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&address), length);
+        }
+    }
+    ~FullBacklog() {
+        for (const int filler : _fillers) ::close(filler);
+        ::close(_listener);
+    }
+    FullBacklog(const FullBacklog&) = delete;
+    FullBacklog& operator=(const FullBacklog&) = delete;
+
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/"; }
+
+private:
+    int _listener = -1;
+    int _fillers[2] = {-1, -1};
+    int _port = 0;
+};
 
 class WebRequestTest : public ::testing::Test {
 protected:
@@ -269,6 +310,55 @@ TEST_F(WebRequestTest, TimesOutTheWholeRequest) {
     EXPECT_EQ(trickle->Result(), WebResult::ConnectionError);
     EXPECT_EQ(trickle->Error(), "Request timeout");
     EXPECT_GT(trickle->DownloadedBytes(), 0);
+}
+
+TEST_F(WebRequestTest, ConnectAndStallTimeOutsBoundTheirOwnPhase) {
+    FullBacklog silent;
+    constexpr size_t kSize = 64 * 1024;
+    server.ServeBytes("/late", "late");
+    server.SetFault("/late", HttpFault{.delaySeconds = 30});
+    server.ServeBytes("/stalls", Pattern(kSize));
+    server.SetFault("/stalls", HttpFault{.chunkBytes = kSize / 4, .chunkDelaySeconds = 30});
+    // 16 pieces, 1.5 s in all: far longer than the stall limit, never quiet for long.
+    server.ServeBytes("/streams", Pattern(kSize));
+    server.SetFault("/streams", HttpFault{.chunkBytes = kSize / 16, .chunkDelaySeconds = 0.1});
+    struct Case {
+        const char* name;
+        std::string url;
+        double whole, connect, stall;
+        WebResult result;
+        int64_t code;
+        bool someBytes;
+    };
+    const std::vector<Case> cases = {
+        {"connecting hangs", silent.Url(), 0, 0.3, 0, WebResult::ConnectionError, 0, false},
+        {"connected, no answer", server.Url("/late"), 0, 0, 0.3, WebResult::ConnectionError, 0, false},
+        {"stall in the body, whole time-out far off", server.Url("/stalls"), 20, 0, 0.3, WebResult::ConnectionError,
+         200, true},
+        {"a body that keeps coming", server.Url("/streams"), 0, 0.3, 0.6, WebResult::Success, 200, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Request get = WebRequest::Get(c.url);
+        get->SetTimeout(c.whole);
+        get->SetConnectTimeout(c.connect);
+        get->SetStallTimeout(c.stall);
+        Fetch(get);
+        EXPECT_EQ(get->Result(), c.result);
+        EXPECT_EQ(get->ResponseCode(), c.code);
+        EXPECT_EQ(get->DownloadedBytes() > 0, c.someBytes);
+        if (c.result == WebResult::Success) {
+            EXPECT_EQ(get->DownloadedBytes(), static_cast<int64_t>(kSize));
+        } else {
+            EXPECT_EQ(get->Error(), "Request timeout");
+        }
+    }
+
+    // A blocking request keeps the same watch.
+    Request blocking = WebRequest::Get(server.Url("/late"));
+    blocking->SetStallTimeout(0.3);
+    EXPECT_EQ(blocking->SendBlocking(), WebResult::ConnectionError);
+    EXPECT_EQ(blocking->Error(), "Request timeout");
 }
 
 TEST_F(WebRequestTest, RedirectsReachNeitherFilesNorPlainHttpFromHttps) {

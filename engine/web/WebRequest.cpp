@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -86,6 +87,38 @@ struct WebRequest::Transfer {
     int64_t expectedBytes = -1;
     std::string fileError;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    // The stall watch, armed once connected: the last time a byte moved either way. curl's own
+    // low-speed limit averages over several seconds, so a stall after a fast start would go
+    // unseen for that much longer.
+    std::chrono::steady_clock::duration stallLimit{};
+    std::chrono::steady_clock::time_point lastActivity{};
+    bool connected = false;
+    bool stalled = false;
+    curl_off_t seenDown = 0, seenUp = 0;
+
+    void NoteActivity() { lastActivity = std::chrono::steady_clock::now(); }
+
+    static int OnConnected(void* self, char*, char*, int, int) {
+        auto& transfer = *static_cast<Transfer*>(self);
+        transfer.connected = true;
+        transfer.NoteActivity();
+        return CURL_PREREQFUNC_OK;
+    }
+
+    // Non-zero aborts the transfer; Finish reads `stalled` to report it as the time-out it is.
+    static int OnProgress(void* self, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+        auto& transfer = *static_cast<Transfer*>(self);
+        if (!transfer.connected) return 0;
+        if (downloaded != transfer.seenDown || uploaded != transfer.seenUp) {
+            transfer.seenDown = downloaded;
+            transfer.seenUp = uploaded;
+            transfer.NoteActivity();
+            return 0;
+        }
+        transfer.stalled = std::chrono::steady_clock::now() - transfer.lastActivity >= transfer.stallLimit;
+        return transfer.stalled ? 1 : 0;
+    }
 
     ~Transfer() {
         if (file) std::fclose(file);
@@ -181,6 +214,10 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
 }
 
 void WebRequest::SetTimeout(double seconds) { _timeoutSeconds = seconds > 0 ? seconds : 0; }
+
+void WebRequest::SetConnectTimeout(double seconds) { _connectTimeoutSeconds = seconds > 0 ? seconds : 0; }
+
+void WebRequest::SetStallTimeout(double seconds) { _stallTimeoutSeconds = seconds > 0 ? seconds : 0; }
 
 void WebRequest::SetRange(int64_t fromByte) { _rangeFrom = fromByte; }
 
@@ -294,6 +331,18 @@ bool WebRequest::Prepare(double extraTimeoutSeconds, const std::string& defaultC
     double timeout = _timeoutSeconds;
     if (extraTimeoutSeconds > 0 && (timeout <= 0 || extraTimeoutSeconds < timeout)) timeout = extraTimeoutSeconds;
     if (timeout > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, std::lround(timeout * 1000)));
+    if (_connectTimeoutSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, std::lround(_connectTimeoutSeconds * 1000)));
+    }
+    if (_stallTimeoutSeconds > 0) {
+        transfer->stallLimit = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(_stallTimeoutSeconds));
+        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Transfer::OnConnected);
+        curl_easy_setopt(easy, CURLOPT_PREREQDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    }
     // The CA file comes beside curl's built-in CA folder, which stays the system's store.
     const std::string& caFile = _caFile.empty() ? defaultCaFile : _caFile;
     if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
@@ -308,6 +357,7 @@ size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
     auto& request = *static_cast<WebRequest*>(self);
     const size_t bytes = size * count;
     const std::string_view line = Trim(std::string_view(data, bytes));
+    request._transfer->NoteActivity();
     if (line.starts_with("HTTP/")) {
         // A new response (after a redirect or an interim one): what came before is not its.
         request._statusLine = std::string(line);
@@ -391,7 +441,7 @@ void WebRequest::Finish(int curlCode) {
         _result = status >= 400 ? WebResult::ProtocolError : WebResult::Success;
         if (status >= 400) _error = _statusLine.empty() ? "HTTP " + std::to_string(status) : _statusLine;
         _state = State::Finished;
-    } else if (curlCode == CURLE_OPERATION_TIMEDOUT) {
+    } else if (curlCode == CURLE_OPERATION_TIMEDOUT || transfer.stalled) {
         Fail(WebResult::ConnectionError, "Request timeout");
     } else {
         const char* detail =

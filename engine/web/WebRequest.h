@@ -60,6 +60,11 @@ public:
     void SetRequestHeader(std::string name, std::string value);
     // For the whole request, connecting included; 0 waits for ever.
     void SetTimeout(double seconds);
+    // For connecting alone (name lookup and TLS handshake included); 0 leaves curl's own bound.
+    void SetConnectTimeout(double seconds);
+    // Once connected, fails the request when no byte moves either way for this long, however long
+    // the whole transfer takes; 0: never. Checked each pump (about once a second when blocking).
+    void SetStallTimeout(double seconds);
     // Asks for the body from this byte on (Range: bytes=N-).
     void SetRange(int64_t fromByte);
     // Streams a successful body into the file, appended or from an empty file; an error
@@ -126,6 +131,8 @@ private:
     std::vector<WebFormPart> _parts;
     bool _multipart = false;
     double _timeoutSeconds = 0;
+    double _connectTimeoutSeconds = 0;
+    double _stallTimeoutSeconds = 0;
     int64_t _rangeFrom = -1;
     std::string _filePath;
     bool _appendToFile = false;

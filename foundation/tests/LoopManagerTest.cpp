@@ -17,38 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/testing/AllocationCount.h"
 #include "engine/testing/Harness.h"
 #include "foundation/Comlib/Exceptions.h"
 #include "foundation/Comlib/GLog.h"
 #include "foundation/Comlib/LoopManager.h"
-
-// ---- allocation counting for the tick, on the main thread only
-
-namespace {
-std::atomic<int64_t> g_allocations{0};
-thread_local bool t_countAllocations = false;
-
-// Out of line, so the compiler does not pair an inlined operator new with free.
-[[gnu::noinline]] void* Allocate(std::size_t size) {
-    if (t_countAllocations) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-// The nothrow forms too: left to the sanitizer's allocator, they would pair its new with our free.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
 
 namespace Qy {
 
@@ -625,11 +598,9 @@ TEST_F(LoopManagerTest, TickWithoutChangesAllocatesNothing) {
         post();
         h.Step(0.25f);
         count = 0;
-        g_allocations = 0;
-        t_countAllocations = true;
+        engine::testing::AllocationCount allocations;
         LoopManager::Loop();
-        t_countAllocations = false;
-        EXPECT_EQ(g_allocations.load(), 0);
+        EXPECT_EQ(allocations.Count(), 0);
         EXPECT_EQ(count, 105);
     }
 }

@@ -1,15 +1,12 @@
 // The machine's own addresses, as the device-facts code reads them.
 
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netpacket/packet.h>
-#include <sys/socket.h>
-#include <sys/types.h>
-
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "engine/core/NetworkInterfaces.h"
 #include "engine/socket/Dns.h"
 #include "net/Net/WebUtil.h"
 
@@ -25,29 +22,27 @@ std::string WebUtil::GetLocalIp() {
 }
 
 std::string WebUtil::GetMacAddress() {
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return "";
+    std::vector<engine::NetworkInterfaceInfo> interfaces;
+    try {
+        interfaces = engine::NetworkInterfaces::All();
+    } catch (const std::system_error&) {
+        return "";
+    }
     // Loopback and all-zero addresses say nothing about the device; an interface that is up is
     // preferred to one that is down.
     std::string firstUp, firstAny;
-    for (const ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
-        if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_PACKET || (i->ifa_flags & IFF_LOOPBACK)) continue;
-        const auto* link = reinterpret_cast<const sockaddr_ll*>(i->ifa_addr);
-        const size_t length = std::min<size_t>(link->sll_halen, sizeof(link->sll_addr));
-        if (length == 0 ||
-            std::all_of(link->sll_addr, link->sll_addr + length, [](unsigned char b) { return b == 0; })) {
-            continue;
-        }
+    for (const engine::NetworkInterfaceInfo& info : interfaces) {
+        const std::vector<uint8_t>& address = info.physicalAddress;
+        if (info.loopback || std::all_of(address.begin(), address.end(), [](uint8_t b) { return b == 0; })) continue;
         static const char* const kHex = "0123456789ABCDEF";
         std::string text;
-        for (size_t b = 0; b < length; ++b) {
-            text += kHex[link->sll_addr[b] >> 4];
-            text += kHex[link->sll_addr[b] & 0x0F];
+        for (const uint8_t b : address) {
+            text += kHex[b >> 4];
+            text += kHex[b & 0x0F];
         }
         if (firstAny.empty()) firstAny = text;
-        if (firstUp.empty() && (i->ifa_flags & IFF_UP)) firstUp = text;
+        if (firstUp.empty() && info.up) firstUp = text;
     }
-    freeifaddrs(list);
     return firstUp.empty() ? firstAny : firstUp;
 }
 

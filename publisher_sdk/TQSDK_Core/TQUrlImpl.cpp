@@ -23,14 +23,14 @@ std::string_view MarkKey(const MemberInfo& m, const TypeInfo* markType, const Ty
     return {};
 }
 
-void AppendPair(std::string& out, std::string_view key, std::string_view value) {
-    if (!out.empty()) out += '&';
-    out += TQUrlImpl::UrlEncode(key);
-    out += '=';
-    out += TQUrlImpl::UrlEncode(value);
-}
-
 }  // namespace
+
+void TQUrlImpl::AppendQueryPair(std::string& out, std::string_view key, std::string_view value) {
+    if (!out.empty()) out += '&';
+    out += UrlEncode(key);
+    out += '=';
+    out += UrlEncode(value);
+}
 
 std::string TQUrlImpl::ToUrlQuery(const TQEntity* entity) {
     std::string out;
@@ -54,15 +54,15 @@ std::string TQUrlImpl::ToUrlQuery(const TQEntity* entity) {
                     break;
                 }
             }
-            if (value && !key.empty()) AppendPair(out, key, *value);
+            if (value && !key.empty()) AppendQueryPair(out, key, *value);
         });
     }
     for (const auto& [key, value] : entity->getDictionary()) {
-        if (!key.empty()) AppendPair(out, key, value);
+        if (!key.empty()) AppendQueryPair(out, key, value);
     }
     for (const auto& [key, value] : entity->getDictionaryObj()) {
         const std::optional<std::string> text = TQEntity::TextOf(value);
-        if (!key.empty() && text) AppendPair(out, key, *text);
+        if (!key.empty() && text) AppendQueryPair(out, key, *text);
     }
     return out;
 }
