@@ -14,16 +14,6 @@ namespace {
 
 constexpr float kMinInterval = 0.3f;
 
-std::string ErrorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(std::move(error));
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-
 std::string NameOf(const TQSDK::TQParam& param) { return param.get(TQPCStored::Get(TQPCText::TimerName)).value_or(""); }
 
 }  // namespace
@@ -86,7 +76,7 @@ engine::Routine TQPCGlobalBehaviour::DelayRoutine(float seconds, Action back) {
     try {
         back();
     } catch (...) {
-        TQPCLog::Error(TQPCStored::Get(TQPCText::DelayActionFailed) + ErrorText(std::current_exception()));
+        TQPCLog::Error(TQPCStored::Get(TQPCText::DelayActionFailed), std::current_exception());
     }
 }
 
@@ -117,8 +107,8 @@ void TQPCGlobalBehaviour::ProcessTimerCallbacks() {
         try {
             timer->listener(1, std::string(), timer->backData.toJson());
         } catch (...) {
-            TQPCLog::Error(TQPCStored::Get(TQPCText::TimerListenerFailed) + timer->name + ", " +
-                           ErrorText(std::current_exception()));
+            TQPCLog::Error(TQPCStored::Get(TQPCText::TimerListenerFailed) + timer->name + ", ",
+                           std::current_exception());
         }
     }
     _timerBackList.clear();
@@ -135,7 +125,7 @@ void TQPCGlobalBehaviour::ProcessMainThreadCallbacks() {
             try {
                 action();
             } catch (...) {
-                TQPCLog::Error(TQPCStored::Get(TQPCText::MainThreadActionFailed) + ErrorText(std::current_exception()));
+                TQPCLog::Error(TQPCStored::Get(TQPCText::MainThreadActionFailed), std::current_exception());
             }
         }
         _mainThreadActionsClone.clear();

@@ -47,6 +47,18 @@ void TQPCLog::Error(std::string_view text) {
     WriteLog("E", text);
 }
 
+void TQPCLog::Error(std::string_view text, const std::exception_ptr& error) {
+    std::string line(text);
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        line += e.what();
+    } catch (...) {
+        line += "unknown exception";
+    }
+    Error(line);
+}
+
 void TQPCLog::WriteLog(std::string_view text) { WriteLog("I", text); }
 
 bool TQPCLog::IsFileLogEnabled() {

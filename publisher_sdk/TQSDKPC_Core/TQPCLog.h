@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ public:
     static void Log(std::string_view text);
     // An error line "tqpc-err: " + text, then an E line.
     static void Error(std::string_view text);
+    // The same with the exception's text appended; for catch blocks at dispatch points.
+    static void Error(std::string_view text, const std::exception_ptr& error);
     static void WriteLog(std::string_view text);
     // Appends "[HH:mm:ss.fff] [tag] text" (local engine time) to tqpc_yyyyMMdd.log when the file log is
     // on, the process's first line preceded by a line break and the start marker. The file is opened

@@ -23,16 +23,6 @@ constexpr std::string_view kOctetStream = "application/octet-stream";
 
 const std::string& Stored(TQPCText id) { return TQPCStored::Get(id); }
 
-std::string ErrorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(std::move(error));
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
            TQSDK::TQKeyMap<int>::EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
@@ -159,7 +149,7 @@ TQPCNetBack Guarded(TQPCNetBack back) {
         try {
             back(code, msg, text);
         } catch (...) {
-            TQPCLog::Error(Stored(TQPCText::NetCallbackFailed) + ErrorText(std::current_exception()));
+            TQPCLog::Error(Stored(TQPCText::NetCallbackFailed), std::current_exception());
         }
     };
 }
@@ -220,7 +210,7 @@ void TQPCNet::NotifyRetry(int32_t attempt, int32_t total, int64_t status, const 
     try {
         retryListener(attempt, total, status, error);
     } catch (...) {
-        TQPCLog::Error(Stored(TQPCText::NetCallbackFailed) + ErrorText(std::current_exception()));
+        TQPCLog::Error(Stored(TQPCText::NetCallbackFailed), std::current_exception());
     }
 }
 
@@ -253,7 +243,7 @@ void TQPCNet::NotifyProgress(int32_t percent, int64_t bytes) const {
     try {
         progressListener(percent, bytes, 0);
     } catch (...) {
-        TQPCLog::Error(Stored(TQPCText::NetCallbackFailed) + ErrorText(std::current_exception()));
+        TQPCLog::Error(Stored(TQPCText::NetCallbackFailed), std::current_exception());
     }
 }
 

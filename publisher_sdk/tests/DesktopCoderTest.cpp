@@ -214,6 +214,22 @@ TEST(DesktopStored, EveryStoredLiteralDecodesToItsPlainSpelling) {
         {TQPCText::RefTypeMissing, "type not found: "},
         {TQPCText::RefMemberMissing, "no such member: "},
         {TQPCText::RefCallFailed, "call failed: "},
+        {TQPCText::NetLocalKey, "__localOnly__"},
+        {TQPCText::NetEmptyUrl, "request url is empty: "},
+        {TQPCText::NetFormObjectMissing, "form object missing: "},
+        {TQPCText::NetFormObjectNotBytes, "form object is not bytes: "},
+        {TQPCText::NetCallbackFailed, "network listener failed: "},
+        {TQPCText::NetAttemptFailed, " attempt "},
+        {TQPCText::NetFailureStatus, " failed: status "},
+        {TQPCText::NetFailureError, ", error: "},
+        {TQPCText::NetFailureAttempts, ", attempts: "},
+        {TQPCText::NetRequestFailed, "request failed: status "},
+        {TQPCText::NetDownloadFailed, "download failed: status "},
+        {TQPCText::NetSaveFailed, "download not saved: "},
+        {TQPCText::NetStartRefusedType, "RoutineRefused"},
+        {TQPCText::NetStartRefused, "the host object cannot run a routine now"},
+        {TQPCText::NetStartFailed, "request not started: "},
+        {TQPCText::SaveNoPath, "no path given"},
     };
     ASSERT_EQ(std::size(plain), static_cast<size_t>(TQPCText::Count));
     for (const auto& [id, text] : plain) EXPECT_EQ(TQPCStored::Get(id), text) << static_cast<int>(id);

@@ -381,6 +381,18 @@ TEST_F(DesktopNet, DownloadsRunWhileBytesComeAndRetryAStall) {
     }
 }
 
+TEST_F(DesktopNet, ADownloadThatCannotBeSavedAnswersWithTheReason) {
+    server.ServeBytes("/file.bin", Pattern(1024));
+    const fs::path blocker = fs::path(h.PersistentPath()) / "plain-file";
+    std::ofstream(blocker) << "not a folder";
+    Net()->Download(Host(), server.Url("/file.bin"), (blocker / "file.bin").string(), Back());
+    Drive();
+    EXPECT_EQ(server.RequestCount(), 1u) << "a save failure is not retried";
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].code, -1);
+    EXPECT_THAT(answers[0].msg, HasSubstr(Stored(TQPCText::NetSaveFailed) + blocker.string() + ": "));
+}
+
 TEST_F(DesktopNet, ARequestTheHostCannotRunIsLoggedAndAnsweredOnce) {
     engine::GameObject* hostObject = Host().GetGameObject();
     auto* probe = hostObject->AddComponent<RequestsOnDestroy>();
