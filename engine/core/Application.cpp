@@ -37,6 +37,11 @@ void Application::Quit() { Engine::Instance().RequestQuit(); }
 int32_t Screen::Width() { return F().screenWidth; }
 int32_t Screen::Height() { return F().screenHeight; }
 float Screen::Dpi() { return F().dpi; }
+std::vector<Resolution> Screen::Resolutions() {
+    const Facts& facts = F();
+    if (facts.screenResolutions) return *facts.screenResolutions;
+    return {Resolution{facts.screenWidth, facts.screenHeight}};
+}
 int32_t Screen::SleepTimeout() { return F().sleepTimeout; }
 void Screen::SetSleepTimeout(int32_t timeout) { F().sleepTimeout = timeout; }
 

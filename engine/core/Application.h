@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Facts.h"
 
@@ -34,6 +35,8 @@ public:
     static int32_t Width();
     static int32_t Height();
     static float Dpi();
+    // The facts' supported modes when set, else the current size alone.
+    static std::vector<Resolution> Resolutions();
     static int32_t SleepTimeout();
     static void SetSleepTimeout(int32_t timeout);
 };
