@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/reflect/CoreTypes.h"
 #include "engine/reflect/Registry.h"
 #include "engine/reflect/TypeInfo.h"
 #include "publisher_sdk/TQSDKPC_Core/TQGlobalData.h"
@@ -160,6 +161,8 @@ bool TQSDKPC::IsPlatformAdapterName(std::string_view name) {
 }
 
 void RegisterTQSDKPCTypes(engine::reflect::Registry& registry) {
+    // The host object is a component: the engine's own types come first.
+    engine::reflect::RegisterEngineCoreTypes(registry);
     RegisterTQSDKPCCoreTypes(registry);
     registry.Class<TQSDKClientPC, TQSDKClientPCImpl>("TQSDKPC.TQSDKClientPC")
         .ScriptVisible(false)

@@ -34,6 +34,20 @@ using engine::reflect::Value;
 using TQSDK::TQParam;
 using Param = std::shared_ptr<TQParam>;
 
+// Percent-decoding of a query, "+" as a space.
+std::string Decoded(const std::string& query) {
+    std::string out;
+    for (size_t i = 0; i < query.size(); ++i) {
+        if (query[i] == '%' && i + 2 < query.size()) {
+            out += static_cast<char>(std::stoi(query.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += query[i] == '+' ? ' ' : query[i];
+        }
+    }
+    return out;
+}
+
 struct Answer {
     int32_t code;
     std::string msg, data;
@@ -99,8 +113,7 @@ protected:
                          "setListenerAny", "Init", "beforeInit", "setCallbackInitState");
         RegisterProbe<2>(registry, "pay");
         RegisterProbe<3>(registry, "payInject");
-        registry.Class<Probe<4>, TQPCAbsPluginAdapter>("TQSDKPC.Probe4")
-            .Method("Login", &Probe<4>::Login);
+        registry.Class<Probe<4>, TQPCAbsPluginAdapter>("TQSDKPC.Probe4").Method("Login", &Probe<4>::Login);
         registry.Class<TQPlatTest, TQPCAbsPlatformAdapter>("TQSDKPC.TQPlatTest")
             .StaticField("VERSION", &TQPlatTest::VERSION)
             .Method("init", &TQPlatTest::init)
@@ -259,8 +272,8 @@ TEST_F(DesktopDispatch, InitStateObserversAreAnsweredOnceTheInitIsOver) {
     EXPECT_EQ(TQSDKApiPC::invoke("setCallbackInitState", std::make_shared<TQParam>(), Back(waiting)), "");
     EXPECT_TRUE(seen.empty());
 
-    TQPCAbsPlatformAdapter& platform = *std::dynamic_pointer_cast<TQPCAbsPlatformAdapter>(
-        TQSDKClientPCImpl::Adapters().back());
+    TQPCAbsPlatformAdapter& platform =
+        *std::dynamic_pointer_cast<TQPCAbsPlatformAdapter>(TQSDKClientPCImpl::Adapters().back());
     platform.DoCallback(TQPlatTest::heldInit.get(), 3, "late", nullptr);
     ASSERT_EQ(init.size(), 1u);
     EXPECT_EQ(init[0].code, 3);
@@ -326,9 +339,8 @@ TEST_F(DesktopDispatch, AdapterLoadingStopsOnAPlatformAdapterAndSkipsAPlugIn) {
 TEST_F(DesktopDispatch, LoginStateAnswersSeeTheGlobalKeysAlreadyUpdated) {
     auto platform = std::make_shared<TQPlatTest>();
     Start({platform});
-    for (const std::string* key : {&TQKey::KEY_uid, &TQKey::KEY_userName, &TQKey::KEY_serverId,
-                                   &TQKey::KEY_serverName, &TQKey::KEY_roleId, &TQKey::KEY_roleName,
-                                   &TQKey::KEY_roleLevel}) {
+    for (const std::string* key : {&TQKey::KEY_uid, &TQKey::KEY_userName, &TQKey::KEY_serverId, &TQKey::KEY_serverName,
+                                   &TQKey::KEY_roleId, &TQKey::KEY_roleName, &TQKey::KEY_roleLevel}) {
         TQGlobalData::Put(*key, "old");
     }
     platform->setOauthData(With({{TQPCStored::Get(TQPCText::OauthTextField), R"({"code":0,"token":"t"})"}}));
@@ -338,10 +350,9 @@ TEST_F(DesktopDispatch, LoginStateAnswersSeeTheGlobalKeysAlreadyUpdated) {
     TQSDKApiPC::invoke("setCallbackLoginState", std::make_shared<TQParam>(),
                        [&](int32_t code, const std::optional<std::string>&, const std::optional<std::string>&) {
                            std::string keys = std::to_string(code) + ":";
-                           for (const std::string* key : {&TQKey::KEY_uid, &TQKey::KEY_userName,
-                                                          &TQKey::KEY_serverId, &TQKey::KEY_serverName,
-                                                          &TQKey::KEY_roleId, &TQKey::KEY_roleName,
-                                                          &TQKey::KEY_roleLevel}) {
+                           for (const std::string* key :
+                                {&TQKey::KEY_uid, &TQKey::KEY_userName, &TQKey::KEY_serverId, &TQKey::KEY_serverName,
+                                 &TQKey::KEY_roleId, &TQKey::KEY_roleName, &TQKey::KEY_roleLevel}) {
                                keys += TQGlobalData::Get(*key).value_or("-") + ",";
                            }
                            seenKeys.push_back(keys);
@@ -431,6 +442,15 @@ TEST_F(DesktopDispatch, EndToEndInitThenALoginReport) {
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].method, "GET");
     EXPECT_NE(log[0].query.find("&sign="), std::string::npos);
+
+    // A custom event's value: prefix and online time, the value with "&" and "=" replaced, the run id.
+    server.ClearLog();
+    TQPCAbsPlatformAdapter::LogCustomEvent("kind", "name", "v&x=1");
+    ASSERT_TRUE(h.PumpUntil([&] { return server.RequestCount() == 1; }));
+    const std::string data = Decoded(server.Log()[0].query);
+    const std::string rid = TQGlobalData::Get(TQKey::KEY_rid).value_or("");
+    EXPECT_NE(data.find(";v_x_1;rid:" + rid), std::string::npos) << data;
+    EXPECT_NE(data.find("online:"), std::string::npos) << data;
 }
 
 }  // namespace
