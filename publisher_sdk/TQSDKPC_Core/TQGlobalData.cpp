@@ -9,12 +9,6 @@ namespace {
 
 bool Empty(const std::optional<std::string>& text) { return !text || text->empty(); }
 
-std::string_view Trim(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n\v\f") - first + 1);
-}
-
 // The pieces between separators, empty ones dropped.
 std::vector<std::string_view> Split(std::string_view text, std::string_view separator) {
     std::vector<std::string_view> pieces;
@@ -128,11 +122,11 @@ void TQGlobalData::PutToGlobalFromParamForSelectIfNotEmpty(std::string_view key,
     if (key.empty() || Empty(value) || key.find("@@") == std::string_view::npos) return;
     const std::vector<std::string_view> parts = Split(key, "@@");
     if (parts.size() < 2) return;
-    const std::string_view target = Trim(parts[0]);
-    const std::vector<std::string_view> condition = Split(Trim(parts[1]), "=");
+    const std::string_view target = TQPCUtil::Trim(parts[0]);
+    const std::vector<std::string_view> condition = Split(TQPCUtil::Trim(parts[1]), "=");
     if (condition.size() < 2) return;
-    const Text held = Get(Trim(condition[0]));
-    if (!Empty(held) && *held == Trim(condition[1])) PutIfNotEmpty(target, std::move(value));
+    const Text held = Get(TQPCUtil::Trim(condition[0]));
+    if (!Empty(held) && *held == TQPCUtil::Trim(condition[1])) PutIfNotEmpty(target, std::move(value));
 }
 
 void TQGlobalData::CheckAndPutToGlobalFromParamForSelectIfNotEmpty(const TQSDK::TQParam* param) {

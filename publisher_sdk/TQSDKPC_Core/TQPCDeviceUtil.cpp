@@ -18,12 +18,6 @@ namespace {
 // The adapter list prints "<label> . . . : <value>" with every value at this column.
 constexpr size_t kValueColumn = 36;
 
-std::string_view Trim(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 }  // namespace
 
 bool TQPCDeviceUtil::IsWindows() {
@@ -76,7 +70,7 @@ std::optional<std::string> TQPCDeviceUtil::GetMacByIpConfig() {
     size_t start = 0;
     while (start < output.size()) {
         const size_t end = std::min(output.find('\n', start), output.size());
-        const std::string_view line = Trim(std::string_view(output).substr(start, end - start));
+        const std::string_view line = TQPCUtil::Trim(std::string_view(output).substr(start, end - start));
         start = end + 1;
         if (line.empty()) continue;
         if (line.starts_with(addressPrefix)) {

@@ -19,12 +19,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string_view Trim(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n\v\f") - first + 1);
-}
-
 void AppendPadded(std::string& out, int64_t value, int width) {
     std::string digits = std::to_string(value);
     if (static_cast<int>(digits.size()) < width) out.append(width - digits.size(), '0');
@@ -36,6 +30,12 @@ std::optional<std::string> ValueOf(const TQSDK::TQParam* param, std::string_view
 }
 
 }  // namespace
+
+std::string_view TQPCUtil::Trim(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r\n\v\f");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n\v\f") - first + 1);
+}
 
 std::string TQPCUtil::ToHex(std::span<const uint8_t> bytes) {
     const bool upper = TQPCStored::Get(TQPCText::Md5Format) == "X2";

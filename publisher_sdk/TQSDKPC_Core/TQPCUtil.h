@@ -55,6 +55,8 @@ public:
     // url + "?" + query, or "&" when the url holds "?" already; the url alone for an empty query.
     static std::optional<std::string> ToUrlFull(std::optional<std::string_view> url, const TQSDK::TQParam* query);
 
+    // Without white space at either end.
+    static std::string_view Trim(std::string_view text);
     static bool IsEmpty(std::optional<std::string_view> text) { return !text || text->empty(); }
     // "true" in any case, or "1".
     static bool IsBool(std::optional<std::string_view> text);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/CoreTypes.h"
 #include "engine/reflect/Registry.h"
 #include "engine/testing/AllocationCount.h"
 #include "engine/testing/Harness.h"
@@ -31,7 +32,10 @@ struct Firing {
 
 class DesktopHost : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { RegisterTQSDKPCCoreTypes(engine::reflect::Registry::Global()); }
+    static void SetUpTestSuite() {
+        engine::reflect::RegisterEngineCoreTypes(engine::reflect::Registry::Global());
+        RegisterTQSDKPCCoreTypes(engine::reflect::Registry::Global());
+    }
     void SetUp() override { TQPCGlobalBehaviour::ResetForTests(); }
     void TearDown() override { TQPCGlobalBehaviour::ResetForTests(); }
 
