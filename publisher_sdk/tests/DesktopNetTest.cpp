@@ -21,6 +21,7 @@
 #include "engine/testing/HttpServer.h"
 #include "engine/web/WebManager.h"
 #include "publisher_sdk/TQSDKPC_Core/TQPCGlobalBehaviour.h"
+#include "publisher_sdk/TQSDKPC_Core/TQPCLog.h"
 #include "publisher_sdk/TQSDKPC_Core/TQPCNet.h"
 #include "publisher_sdk/TQSDKPC_Core/TQPCNetWrapper.h"
 #include "publisher_sdk/TQSDKPC_Core/TQPCStored.h"
@@ -187,6 +188,26 @@ TEST_F(DesktopNet, GetAppendsTheQueryAndKeepsReservedKeysOffTheWire) {
 }
 
 // At time scale 0 (a paused game) the retries still come, on real time; a scaled RunDelay waits.
+TEST_F(DesktopNet, SuccessIsLoggedRedactedAndAnEmptyUrlFailsAtOnce) {
+    server.Handle("GET", "/v1/time/", Answers(200, R"({"token":"secret","t":5})"));
+    TQPCLog::isLog = true;
+    TQPCNetWrapper::Get(server.Url("/v1/time/"), nullptr, Back());
+    Drive();
+    TQPCLog::isLog = false;
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].text, R"({"token":"secret","t":5})") << "the caller gets the body as sent";
+    EXPECT_TRUE(h.Console().Contains(LogType::Log, "tqpc-dev: time "));
+    EXPECT_TRUE(h.Console().Contains(LogType::Log, "***(6)"));
+    EXPECT_FALSE(h.Console().Contains(LogType::Log, "secret"));
+
+    answers.clear();
+    TQPCNetWrapper::Get("", nullptr, Back());
+    ASSERT_EQ(answers.size(), 1u) << "at once";
+    EXPECT_EQ(answers[0].code, -1);
+    EXPECT_EQ(answers[0].msg, Stored(TQPCText::NetEmptyUrl));
+    EXPECT_EQ(server.RequestCount(), 1u);
+}
+
 TEST_F(DesktopNet, ServerErrorsAreRetriedFourTimesThenFailOnTheFifthAttempt) {
     server.SetFault("/cfg", HttpFault{.status = 500});
     for (const float scale : {1.0f, 0.0f}) {
