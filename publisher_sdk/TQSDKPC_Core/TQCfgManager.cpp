@@ -93,10 +93,8 @@ void TQCfgLoader::Finish(const TQSDK::TQBack& back) {
         if (!one) return;
         try {
             one(code, msg, data);
-        } catch (const std::exception& e) {
-            TQPCLog::Error(Stored(TQPCText::CfgCallbackFailed) + e.what());
         } catch (...) {
-            TQPCLog::Error(Stored(TQPCText::CfgCallbackFailed));
+            TQPCLog::Error(Stored(TQPCText::CfgCallbackFailed), std::current_exception());
         }
     };
     call(back);
