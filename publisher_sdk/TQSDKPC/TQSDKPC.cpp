@@ -1,6 +1,5 @@
 #include "publisher_sdk/TQSDKPC/TQSDKPC.h"
 
-#include <cctype>
 #include <exception>
 #include <typeinfo>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "publisher_sdk/TQSDKPC_Core/TQPCStored.h"
 #include "publisher_sdk/TQSDKPC_Core/TQPCUtil.h"
 #include "publisher_sdk/TQSDKPC_Core/TQSDKPCCoreTypes.h"
+#include "publisher_sdk/TQSDK_Core/TQKeyMap.h"
 
 namespace {
 
@@ -25,12 +25,6 @@ using engine::reflect::Value;
 using TQSDK::TQParam;
 
 const std::string& Stored(TQPCText id) { return TQPCStored::Get(id); }
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 std::string FirstNonEmpty(const TQParam& param, TQPCText first, TQPCText second) {
     std::string value = param.get(Stored(first)).value_or("");
@@ -155,9 +149,9 @@ std::shared_ptr<TQPCAbsAdapter> TQSDKPC::CreateAdapter(const std::string& classN
 
 bool TQSDKPC::IsPlatformAdapterName(std::string_view name) {
     if (name.empty()) return false;
-    const std::string lower = Lower(name);
-    return lower.starts_with(Lower(Stored(TQPCText::PlatformPrefix))) ||
-           lower.starts_with(Lower(Stored(TQPCText::PlatformPrefixAlt)));
+    using Keys = TQSDK::TQKeyMap<int>;
+    return Keys::StartsWithIgnoreCase(name, Stored(TQPCText::PlatformPrefix)) ||
+           Keys::StartsWithIgnoreCase(name, Stored(TQPCText::PlatformPrefixAlt));
 }
 
 void RegisterTQSDKPCTypes(engine::reflect::Registry& registry) {

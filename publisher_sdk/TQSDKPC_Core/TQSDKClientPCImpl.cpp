@@ -8,6 +8,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/reflect/ValueCall.h"
+#include "foundation/Comlib/Exceptions.h"
 #include "publisher_sdk/TQSDKPC_Core/TQGlobalData.h"
 #include "publisher_sdk/TQSDKPC_Core/TQInnerKey.h"
 #include "publisher_sdk/TQSDKPC_Core/TQKey.h"
@@ -15,6 +16,7 @@
 #include "publisher_sdk/TQSDKPC_Core/TQPCLog.h"
 #include "publisher_sdk/TQSDKPC_Core/TQPCRefUtil.h"
 #include "publisher_sdk/TQSDKPC_Core/TQPCStored.h"
+#include "publisher_sdk/TQSDK_Core/TQKeyMap.h"
 #include "publisher_sdk/TQSDK_Core/TQResult.h"
 
 namespace {
@@ -33,16 +35,11 @@ const std::string& Stored(TQPCText id) { return TQPCStored::Get(id); }
 
 bool DebugLines() { return TQPCLog::IsFileLogEnabled() && !TQPCLog::IsDemoApp; }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 // The callback-keeping api names: "setcallback…" or "set…listener", in any case.
 bool KeepsCallback(std::string_view apiName) {
-    const std::string lower = Lower(apiName);
-    return lower.starts_with("setcallback") || (lower.starts_with("set") && lower.ends_with("listener"));
+    using Keys = TQSDK::TQKeyMap<int>;
+    return Keys::StartsWithIgnoreCase(apiName, "setcallback") ||
+           (Keys::StartsWithIgnoreCase(apiName, "set") && Keys::EndsWithIgnoreCase(apiName, "listener"));
 }
 
 const TypeInfo* ParamType() {
@@ -97,16 +94,6 @@ std::optional<std::string> ResultText(const Value& value) {
     }
     if (value.IsNull()) return std::nullopt;
     return value.ToText();
-}
-
-std::string ExceptionText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
 }
 
 }  // namespace
@@ -302,7 +289,7 @@ std::optional<std::string> TQSDKClientPCImpl::Dispatch(const std::string& apiNam
     }
     if (!supported) {
         if (lastError) {
-            Reply(jsonStr, TQSDK::TQResult::FAIL, ExceptionText(lastError), std::make_shared<TQParam>());
+            Reply(jsonStr, TQSDK::TQResult::FAIL, Qy::ExceptionMessage(lastError), std::make_shared<TQParam>());
         } else {
             Reply(jsonStr, TQSDK::TQResult::CANCEL, "not support api: " + apiName, std::make_shared<TQParam>());
         }
