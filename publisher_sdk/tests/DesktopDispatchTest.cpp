@@ -82,6 +82,17 @@ void RegisterProbe(engine::reflect::Registry& registry, Apis... apis) {
     (builder.Method(apis, [api = std::string(apis)](Probe<N>& self, Param p) { return self.Call(api, p); }), ...);
 }
 
+// A wrapper of its own that supports "echo" alone and answers it itself.
+class EchoWrapper : public AdapterWrapper {
+public:
+    using AdapterWrapper::AdapterWrapper;
+    InvokeResult Invoke(const std::string& apiName, const std::string&) override {
+        if (!IsSupport(apiName)) return {};
+        return {true, "custom"};
+    }
+    bool IsSupport(const std::string& apiName) override { return apiName == "echo"; }
+};
+
 // A platform adapter that answers init with the code of `initCode`, or keeps the request while it is unset.
 class TQPlatTest : public TQPCAbsPlatformAdapter {
 public:
@@ -114,6 +125,13 @@ protected:
         RegisterProbe<2>(registry, "pay");
         RegisterProbe<3>(registry, "payInject");
         registry.Class<Probe<4>, TQPCAbsPluginAdapter>("TQSDKPC.Probe4").Method("Login", &Probe<4>::Login);
+        registry.Class<EchoWrapper, AdapterWrapper>("TQSDKPC.EchoWrapper");
+        registry.Class<Probe<5>, TQPCAbsPluginAdapter>("TQSDKPC.Probe5")
+            .Method("GetAdapterWrapper",
+                    [](Probe<5>& self) { return std::make_shared<EchoWrapper>(self.shared_from_this()); });
+        registry.Class<Probe<6>, TQPCAbsPluginAdapter>("TQSDKPC.Probe6")
+            .Method("pay", [](Probe<6>& self, Param p) { return self.Call("pay", p); })
+            .Method("getAdapterWrapper", [](Probe<6>&) { return std::string("nope"); });
         registry.Class<TQPlatTest, TQPCAbsPlatformAdapter>("TQSDKPC.TQPlatTest")
             .StaticField("VERSION", &TQPlatTest::VERSION)
             .Method("init", &TQPlatTest::init)
@@ -139,6 +157,7 @@ protected:
         Probe<1>::answers.clear();
         Probe<2>::answers.clear();
         Probe<3>::answers.clear();
+        Probe<6>::answers.clear();
         Probe<1>::throwOn.clear();
         Probe<2>::throwOn.clear();
         TQPlatTest::initCode = 1;
@@ -236,6 +255,18 @@ TEST_F(DesktopDispatch, NamesMatchExactlyThenWithAnUpperFirstLetterAndOnlyRegist
     EXPECT_EQ(TQSDKApiPC::invoke("login", std::make_shared<TQParam>(), Back(answers)), std::nullopt);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].code, -2);
+}
+
+TEST_F(DesktopDispatch, AnAdapterMayGiveItsOwnWrapperAndAWrongOneFallsBackToTheDefault) {
+    h.Console().Clear();
+    Start({std::make_shared<Probe<5>>(), std::make_shared<Probe<6>>()});
+    EXPECT_TRUE(
+        h.Console().Contains(LogType::Log, "use custom AdapterWrapper: TQSDKPC.EchoWrapper for TQSDKPC.Probe5"));
+    EXPECT_TRUE(h.Console().Contains(
+        LogType::Error, "found GetAdapterWrapper(), but return obj is not the sub class of AdapterWrapper"));
+    EXPECT_EQ(TQSDKApiPC::invoke("echo"), "custom");
+    Probe<6>::answers["pay"] = "six";
+    EXPECT_EQ(TQSDKApiPC::invoke("pay"), "six");
 }
 
 TEST_F(DesktopDispatch, AThrowingAdapterIsLoggedAndTheOthersStillAnswer) {
