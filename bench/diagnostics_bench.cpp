@@ -1,6 +1,9 @@
 // The debug console's capture beside a hand-written floor: a 100-character info line handled (level,
 // trace, the filters, the time prefix, kept) against a loop that only formats the same time prefix
 // and keeps the line in a vector; and the heap 10,000 kept messages take beside their text bytes.
+// Then one memory sample over 1,000, 10,000 and 100,000 loaded objects (half small textures, half
+// scene objects, each with its transform) beside a plain loop summing the same sizes over vectors
+// of the same objects: the cost per object should stay flat and within 3x of the loop.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -12,7 +15,13 @@
 
 #include "bench/SummaryReporter.h"
 #include "diagnostics/DebugConsole/DebugConsole.h"
+#include "diagnostics/Memory/MemorySampler.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/Profiler.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/testing/Harness.h"
 
 namespace {
@@ -110,8 +119,70 @@ void MemorySummary(const vesk::bench::SummaryReporter& r) {
     }
 }
 
+// The loaded world of a memory sample: `count` objects, half textures, half scene objects.
+struct LoadedWorld {
+    explicit LoadedWorld(int64_t count) {
+        for (int64_t i = 0; i < count / 2; ++i) {
+            textures.push_back(engine::MakeAsset<engine::Texture2D>(2, 2));
+            objects.push_back(engine::GameObject::Create("object"));
+        }
+    }
+    engine::testing::Harness h;
+    std::vector<std::shared_ptr<engine::Texture2D>> textures;
+    std::vector<engine::GameObject*> objects;
+};
+
+void BM_MemorySample(benchmark::State& state) {
+    LoadedWorld world(state.range(0));
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        const Qy::Diagnostics::MemorySample sample = Qy::Diagnostics::MemorySampler::Take();
+        bytes = sample.Of(engine::LoadedKind::Texture).bytes;
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The floor: the same sizes summed straight from vectors of the objects, no walk, no kinds.
+void BM_HandSum(benchmark::State& state) {
+    LoadedWorld world(state.range(0));
+    const int64_t textureOverhead = engine::Profiler::Overhead(engine::LoadedKind::Texture);
+    const int64_t objectOverhead = engine::Profiler::Overhead(engine::LoadedKind::GameObject);
+    const int64_t componentOverhead = engine::Profiler::Overhead(engine::LoadedKind::Component);
+    for (auto _ : state) {
+        int64_t textures = 0, objects = 0, components = 0;
+        for (const auto& t : world.textures) {
+            textures += static_cast<int64_t>(t->GetRawTextureData().size()) + textureOverhead +
+                        static_cast<int64_t>(t->Name().size());
+        }
+        for (const engine::GameObject* go : world.objects) {
+            objects += objectOverhead + static_cast<int64_t>(go->Name().size());
+            const engine::Transform* transform = go->GetTransform();
+            components += componentOverhead + static_cast<int64_t>(transform->Name().size());
+        }
+        benchmark::DoNotOptimize(textures);
+        benchmark::DoNotOptimize(objects);
+        benchmark::DoNotOptimize(components);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void SampleSummary(const vesk::bench::SummaryReporter& r) {
+    for (const char* n : {"1000", "10000", "100000"}) {
+        const double m = r.Median(std::string("BM_MemorySample/") + n);
+        const double hand = r.Median(std::string("BM_HandSum/") + n);
+        if (m <= 0 || hand <= 0) continue;
+        const double objects = std::stod(n);
+        std::printf(
+            "memory sample over %s objects: %.1f ns an object, plain loop %.1f ns, ratio %.2fx (goal <= 3x, flat)\n", n,
+            m * 1000 / objects, hand * 1000 / objects, m / hand);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_MemorySample)->Arg(1000)->Arg(10000)->Arg(100000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HandSum)->Arg(1000)->Arg(10000)->Arg(100000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HandleLog)->Repetitions(5)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_HandKeep)->Repetitions(5)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_KeptMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -121,5 +192,5 @@ int main(int argc, char** argv) {
     return vesk::bench::RunWithSummaries(
         argc, argv,
         {RatioLine("HandleLog of a 100-character line", "console", "BM_HandleLog", "BM_HandKeep", 3, "ns"),
-         MemorySummary});
+         MemorySummary, SampleSummary});
 }

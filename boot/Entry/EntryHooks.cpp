@@ -10,6 +10,7 @@
 #include "boot/Util/SystemConfig.h"
 #include "diagnostics/Debugger/DiagnosticsTypes.h"
 #include "effects/Effect/EffectsScriptTypes.h"
+#include "engine/input/Input.h"
 #include "engine/lua/LuaRuntime.h"
 #include "engine/reflect/Registry.h"
 #include "foundation/Comlib/LoseReportHook.h"
@@ -95,6 +96,7 @@ void InstallUpdateStep() {
                             bool isAuto) { FirstLoading::Instance().ShowMainInfo(msg, rate, duration, isAuto); },
          .SetProgressTxt = [](const std::string& msg) { FirstLoading::Instance().SetProgressTxt(msg); },
          .SetTxtBottomTips = [](const std::string& msg) { FirstLoading::Instance().SetTxtBottomTips(msg); }});
+    UpdateHooks::InstallBackKey([] { return engine::Input::GetKeyDown(engine::KeyCode::Escape); });
 }
 
 }  // namespace

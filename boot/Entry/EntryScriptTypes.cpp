@@ -3,6 +3,8 @@
 #include "boot/Entry/Main.h"
 #include "boot/Entry/VeskGame.h"
 #include "boot/First/BootScreenScriptTypes.h"
+#include "boot/Scene/EventAgentScriptTypes.h"
+#include "boot/Tools/ToolsScriptTypes.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/Registry.h"
 
@@ -15,6 +17,8 @@ void RegisterBootEntryScriptTypes(engine::reflect::Registry& registry) {
     registry.Class<Assets::Scripts::VeskGame, engine::Component>(Assets::Plugins::Scripts::Main::GAME_ENTRY_TYPE)
         .ScriptVisible(false);
     RegisterBootScreenScriptTypes(registry);
+    RegisterToolsScriptTypes(registry);
+    RegisterEventAgentScriptTypes(registry);
 }
 
 }  // namespace Qy

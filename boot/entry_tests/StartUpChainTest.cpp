@@ -19,6 +19,7 @@
 #include "boot/Util/SystemConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/lua/LuaRuntime.h"
 #include "engine/reflect/Registry.h"
 #include "engine/testing/BundleFixture.h"
@@ -40,6 +41,7 @@
 #include "resources/AppPackage/AppConst.h"
 #include "resources/AppPackage/AppResMgr.h"
 #include "resources/AppPackage/AppUpdateMgr.h"
+#include "resources/AppPackage/UpdateHooks.h"
 #include "resources/Loader/Preload/FirstResMgr.h"
 #include "resources/Loader/Preload/PreloadResMgr.h"
 #include "resources/Loader/ResPool.h"
@@ -290,6 +292,20 @@ TEST_F(StartUpChain, SdkResultsBecomeScriptEventsBeforeAndAfterTheClientExists) 
     entry->GetComponent<VeskGame>()->OnSdkCompletion(VeskGame::Status::JX_SDK_SHOW_EXIT, nullptr);
     EXPECT_TRUE(Trace::lines.empty());
     EXPECT_TRUE(harness->GetEngine().QuitRequested());
+}
+
+TEST_F(StartUpChain, TheUpdateStepsBackKeyIsEscapeInTheFrameItWentDown) {
+    using Assets::Plugins::Scripts::AppMgr::UpdateHooks;
+    engine::InputState& input = engine::InputState::Current();
+    input.PressKey(engine::KeyCode::Space);
+    Settle(1);
+    EXPECT_FALSE(UpdateHooks::BackKeyPressed());
+    input.PressKey(engine::KeyCode::Escape);
+    EXPECT_FALSE(UpdateHooks::BackKeyPressed()) << "the press applies with the next frame";
+    Settle(1);
+    EXPECT_TRUE(UpdateHooks::BackKeyPressed());
+    Settle(1);
+    EXPECT_FALSE(UpdateHooks::BackKeyPressed()) << "held is not pressed again";
 }
 
 TEST_F(StartUpChain, DestroyingTheEntryWhileTheUpdateWaitsStopsItsRoutines) {

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Registry.h"
 #include "engine/testing/Harness.h"
+#include "ui/Base/UiScriptTypes.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ bool AddedByName(engine::GameObject* main, const std::string& name) {
 
 TEST(DiagnosticsTypes, TheEntryObjectGetsEachComponentByItsRegisteredName) {
     engine::testing::Harness h;
+    // The console's cells derive from the toolkit's render: the toolkit registers first.
+    Qy::RegisterUiScriptTypes(engine::reflect::Registry::Global());
     Qy::RegisterDiagnosticsTypes(engine::reflect::Registry::Global());
     Qy::RegisterDiagnosticsTypes(engine::reflect::Registry::Global());  // a second start-up changes nothing
     engine::GameObject* main = engine::GameObject::Create("Main");

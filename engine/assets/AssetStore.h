@@ -28,6 +28,12 @@ public:
     void Track(const std::shared_ptr<Asset>& asset);
     size_t Count() const { return _assets.size(); }
     std::vector<std::shared_ptr<Asset>> All() const;
+    // Calls f(const Asset&) for every live asset, without copying the list; f must not add or
+    // destroy assets.
+    template <class F>
+    void ForEach(F&& f) const {
+        for (const auto& entry : _assets) f(*entry.second);
+    }
     // The store's reference to a live asset it tracks, for code that was handed a bare pointer
     // (a Ref, a script's argument) and needs an owning one; null for any other.
     std::shared_ptr<Asset> Find(const Asset* asset) const;

@@ -53,6 +53,12 @@ void RegisterAssetTypes(reflect::Registry& registry) {
         .Property("height", &Texture::Height)
         .Field("filterMode", &Texture::filterMode)
         .Field("wrapMode", &Texture::wrapMode);
+    registry.Enum<TextureFormat>("engine.TextureFormat")
+        .Value("Alpha8", TextureFormat::Alpha8)
+        .Value("RGB24", TextureFormat::RGB24)
+        .Value("RGBA32", TextureFormat::RGBA32)
+        .Value("ARGB32", TextureFormat::ARGB32)
+        .Value("R8", TextureFormat::R8);
     registry.Class<Texture2D, Texture>("engine.Texture2D");
     registry.Class<Shader, Asset>("engine.Shader");
     registry.Class<Material, Asset>("engine.Material")

@@ -36,4 +36,9 @@ struct JpegOptions {
 std::vector<uint8_t> EncodeJpeg(int32_t width, int32_t height, std::span<const uint8_t> rgba,
                                 const JpegOptions& options = {});
 
+// A PNG (libpng) of width * height RGBA8 pixels, rows top first unless `bottomRowFirst`. Empty
+// when a size is not positive, the pixels are too few, or the encoder fails.
+std::vector<uint8_t> EncodePng(int32_t width, int32_t height, std::span<const uint8_t> rgba,
+                               bool bottomRowFirst = false);
+
 }  // namespace engine

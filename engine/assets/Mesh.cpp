@@ -115,4 +115,16 @@ void Mesh::ReleaseData() {
     std::vector<int32_t>().swap(_triangles);
 }
 
+Bounds Mesh::GetBounds() const {
+    if (_vertices.empty()) return {};
+    Vector3 lo = _vertices.front(), hi = lo;
+    for (const Vector3& v : _vertices) {
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    Bounds bounds;
+    bounds.SetMinMax(lo, hi);
+    return bounds;
+}
+
 }  // namespace engine

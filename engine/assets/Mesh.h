@@ -32,6 +32,8 @@ public:
     const std::vector<int32_t>& Triangles() const { return _triangles; }
     // One colour per vertex, or none.
     const std::vector<Color>& Colors() const { return _colors; }
+    // The smallest box around the vertices, in the mesh's space; a zero box at the origin without any.
+    Bounds GetBounds() const;
 
     // Another vertex count drops the coordinates, and the triangles unless they all still fit.
     void SetVertices(std::vector<Vector3> vertices);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "engine/assets/BundleFormat.h"
@@ -14,34 +15,38 @@
 
 namespace engine {
 
+// Blocks of colours are copied as the texture's bytes.
+static_assert(sizeof(Color32) == 4 && alignof(Color32) == 1);
+
 Texture2D::Texture2D(int32_t width, int32_t height)
     : Texture(width, height), _pixels(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0) {}
 
-Texture2D::Texture2D(int32_t width, int32_t height, TextureFormat format, bool mipChain) : Texture2D(width, height) {
+Texture2D::Texture2D(int32_t width, int32_t height, TextureFormat format, bool mipChain, bool linear)
+    : Texture2D(width, height) {
     _format = format;
     _mipChain = mipChain;
+    _linear = linear;
 }
 
 std::shared_ptr<Texture2D> Texture2D::Create(int32_t width, int32_t height) {
     return MakeAsset<Texture2D>(width, height);
 }
 
-std::shared_ptr<Texture2D> Texture2D::Create(int32_t width, int32_t height, TextureFormat format, bool mipChain) {
+std::shared_ptr<Texture2D> Texture2D::Create(int32_t width, int32_t height, TextureFormat format, bool mipChain,
+                                             bool linear) {
     if (width <= 0 || height <= 0) {
         Console::Error("Texture2D: cannot be made with a size of " + std::to_string(width) + " x " +
                        std::to_string(height));
         return nullptr;
     }
-    return MakeAsset<Texture2D>(width, height, format, mipChain);
+    return MakeAsset<Texture2D>(width, height, format, mipChain, linear);
 }
 
 Texture2D::~Texture2D() = default;
 
 void Texture2D::SetPixel(int32_t x, int32_t y, const Color& color) {
     const auto channel = [](float v) { return static_cast<uint8_t>(std::nearbyint(Mathf::Clamp01(v) * 255.0f)); };
-    const bool hasAlpha = _format != TextureFormat::RGB24 && _format != TextureFormat::R8;
-    SetPixel32(x, y,
-               {channel(color.r), channel(color.g), channel(color.b), hasAlpha ? channel(color.a) : uint8_t{255}});
+    SetPixel32(x, y, {channel(color.r), channel(color.g), channel(color.b), channel(color.a)});
 }
 
 void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
@@ -109,7 +114,49 @@ void Texture2D::SetPixel32(int32_t x, int32_t y, Color32 color) {
     p[0] = color.r;
     p[1] = color.g;
     p[2] = color.b;
-    p[3] = color.a;
+    p[3] = HasAlpha() ? color.a : uint8_t{255};
+}
+
+void Texture2D::CheckBlock(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight) const {
+    // In 64 bits, so a huge block cannot wrap into range.
+    const auto end = [](int32_t at, int32_t extent) { return static_cast<int64_t>(at) + extent; };
+    if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || end(x, blockWidth) > _width ||
+        end(y, blockHeight) > _height) {
+        throw std::out_of_range("Texture2D: the block " + std::to_string(blockWidth) + " x " +
+                                std::to_string(blockHeight) + " at (" + std::to_string(x) + ", " + std::to_string(y) +
+                                ") is outside the texture of " + std::to_string(_width) + " x " +
+                                std::to_string(_height));
+    }
+}
+
+std::vector<Color32> Texture2D::GetPixels32() const { return GetPixels32(0, 0, _width, _height); }
+
+std::vector<Color32> Texture2D::GetPixels32(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight) const {
+    CheckBlock(x, y, blockWidth, blockHeight);
+    std::vector<Color32> out(static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight));
+    for (int32_t row = 0; row < blockHeight; ++row) {
+        std::memcpy(&out[static_cast<size_t>(row) * static_cast<size_t>(blockWidth)], &_pixels[PixelOffset(x, y + row)],
+                    static_cast<size_t>(blockWidth) * 4);
+    }
+    return out;
+}
+
+void Texture2D::SetPixels32(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight,
+                            std::span<const Color32> colors) {
+    CheckBlock(x, y, blockWidth, blockHeight);
+    const size_t count = static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight);
+    if (colors.size() < count) {
+        throw std::out_of_range("Texture2D: " + std::to_string(colors.size()) + " colours for a block of " +
+                                std::to_string(count) + " pixels");
+    }
+    for (int32_t row = 0; row < blockHeight; ++row) {
+        uint8_t* out = &_pixels[PixelOffset(x, y + row)];
+        std::memcpy(out, &colors[static_cast<size_t>(row) * static_cast<size_t>(blockWidth)],
+                    static_cast<size_t>(blockWidth) * 4);
+        if (!HasAlpha()) {
+            for (size_t i = 3; i < static_cast<size_t>(blockWidth) * 4; i += 4) out[i] = 255;
+        }
+    }
 }
 
 void Texture2D::ReadPixels(const Rect& source, int32_t destX, int32_t destY) {
@@ -134,7 +181,7 @@ void Texture2D::ReadPixels(const Rect& source, int32_t destX, int32_t destY) {
     clip(x0, x1, destX, screenWidth, _width);
     clip(y0, y1, destY, screenHeight, _height);
     if (x1 <= x0 || y1 <= y0) return;
-    const bool hasAlpha = _format != TextureFormat::RGB24 && _format != TextureFormat::R8;
+    const bool hasAlpha = HasAlpha();
     const size_t count = static_cast<size_t>(x1 - x0);
     const auto at = [](int32_t x, int32_t y, int32_t width) {
         return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
@@ -154,6 +201,10 @@ std::vector<uint8_t> Texture2D::EncodeToJPG(int32_t quality) const {
     options.quality = quality;
     options.bottomRowFirst = true;
     return EncodeJpeg(_width, _height, _pixels, options);
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+    return EncodePng(_width, _height, _pixels, /*bottomRowFirst=*/true);
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* error) {

@@ -37,6 +37,7 @@ void Application::Quit() { Engine::Instance().RequestQuit(); }
 int32_t Screen::Width() { return F().screenWidth; }
 int32_t Screen::Height() { return F().screenHeight; }
 float Screen::Dpi() { return F().dpi; }
+int32_t Screen::RefreshRate() { return F().screenRefreshRate; }
 std::vector<Resolution> Screen::Resolutions() {
     const Facts& facts = F();
     if (facts.screenResolutions) return *facts.screenResolutions;
@@ -52,7 +53,10 @@ std::string SystemInfo::OperatingSystem() { return F().operatingSystem; }
 int32_t SystemInfo::SystemMemorySize() { return F().systemMemorySize; }
 std::string SystemInfo::ProcessorType() { return F().processorType; }
 int32_t SystemInfo::ProcessorCount() { return F().processorCount; }
+std::string SystemInfo::GraphicsDeviceName() { return F().graphicsDeviceName; }
+int32_t SystemInfo::GraphicsMemorySize() { return F().graphicsMemorySize; }
 bool SystemInfo::SupportsImageEffects() { return F().supportsImageEffects; }
+bool SystemInfo::SupportsMipStreaming() { return F().supportsMipStreaming; }
 
 std::string SystemInfo::CurrentDirectory() {
     if (Engine* engine = Engine::Current(); engine && engine->GetFacts().currentDirectory) {

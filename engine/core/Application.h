@@ -35,6 +35,8 @@ public:
     static int32_t Width();
     static int32_t Height();
     static float Dpi();
+    // Hz.
+    static int32_t RefreshRate();
     // The facts' supported modes when set, else the current size alone.
     static std::vector<Resolution> Resolutions();
     static int32_t SleepTimeout();
@@ -50,7 +52,11 @@ public:
     static int32_t SystemMemorySize();
     static std::string ProcessorType();
     static int32_t ProcessorCount();
+    static std::string GraphicsDeviceName();
+    // MB.
+    static int32_t GraphicsMemorySize();
     static bool SupportsImageEffects();
+    static bool SupportsMipStreaming();
     // The current directory: the facts' when set, else the process's (also with no engine running).
     static std::string CurrentDirectory();
     // The facts' language code when set, else the host's from LC_ALL, LC_MESSAGES or LANG ("de_DE.UTF-8"

@@ -61,6 +61,7 @@ struct Facts {
     int32_t screenWidth = 1920;
     int32_t screenHeight = 1080;
     float dpi = 440;
+    int32_t screenRefreshRate = 60;  // Hz
     // The modes the screen supports; unset, only the current size.
     std::optional<std::vector<Resolution>> screenResolutions;
 
@@ -71,8 +72,12 @@ struct Facts {
     int32_t systemMemorySize = 8192;
     std::string processorType = "ARM64 FP ASIMD AES";
     int32_t processorCount = 8;
+    std::string graphicsDeviceName = "Vesk Headless GPU";
+    int32_t graphicsMemorySize = 2048;  // MB
     // Whether the device runs full-screen image effects.
     bool supportsImageEffects = true;
+    // Whether the device streams texture mip levels (TextureStreaming.h).
+    bool supportsMipStreaming = true;
 
     // The process's current directory as the system's code sees it; unset, the process's own.
     std::optional<std::string> currentDirectory;

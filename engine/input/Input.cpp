@@ -9,6 +9,23 @@
 
 namespace engine {
 
+std::string KeyCodeName(KeyCode key) {
+    const auto code = static_cast<int32_t>(key);
+    if (key == KeyCode::Escape) return "Escape";
+    if (key == KeyCode::Space) return "Space";
+    if (code >= static_cast<int32_t>(KeyCode::A) && code <= static_cast<int32_t>(KeyCode::Z)) {
+        return std::string(1, static_cast<char>('A' + code - static_cast<int32_t>(KeyCode::A)));
+    }
+    if (code >= static_cast<int32_t>(KeyCode::Keypad1) && code <= static_cast<int32_t>(KeyCode::Keypad9)) {
+        return "Keypad" + std::to_string(1 + code - static_cast<int32_t>(KeyCode::Keypad1));
+    }
+    if (code >= static_cast<int32_t>(KeyCode::F1) && code <= static_cast<int32_t>(KeyCode::F12)) {
+        return "F" + std::to_string(1 + code - static_cast<int32_t>(KeyCode::F1));
+    }
+    if (key == KeyCode::None) return "None";
+    return std::to_string(code);
+}
+
 InputState::InputState(Engine& engine) : _engine(engine) {
     _hook = engine.AddFrameHook(FramePhase::Pump, [this] { ApplyFrame(); });
 }
@@ -74,6 +91,40 @@ void InputState::ReleaseMouseButton(int32_t button) {
 }
 
 void InputState::ScrollMouse(const Vector2& delta) { _scrollReported += delta; }
+
+size_t InputState::CheckKey(KeyCode key) {
+    const auto code = static_cast<int32_t>(key);
+    if (code < 0 || code > kMaxKeyCode) {
+        throw std::invalid_argument("key codes are 0 to " + std::to_string(kMaxKeyCode) + ", not " +
+                                    std::to_string(code));
+    }
+    return static_cast<size_t>(code);
+}
+
+void InputState::PressKey(KeyCode key) {
+    const size_t bit = CheckKey(key);
+    if (_keysReportedDown[bit]) throw std::invalid_argument("key " + KeyCodeName(key) + " is down already");
+    _keysReportedDown[bit] = true;
+    _keyPresses.push_back(key);
+}
+
+void InputState::ReleaseKey(KeyCode key) {
+    const size_t bit = CheckKey(key);
+    if (!_keysReportedDown[bit]) throw std::invalid_argument("key " + KeyCodeName(key) + " is not down");
+    _keysReportedDown[bit] = false;
+}
+
+bool InputState::GetKeyDown(KeyCode key) const {
+    const auto code = static_cast<int32_t>(key);
+    return code >= 0 && code <= kMaxKeyCode && _keysDown[static_cast<size_t>(code)];
+}
+
+void InputState::ApplyKeys() {
+    if (_keysDown.none() && _keyPresses.empty()) return;
+    _keysDown.reset();
+    for (const KeyCode key : _keyPresses) _keysDown[static_cast<size_t>(key)] = true;
+    _keyPresses.clear();
+}
 
 const Touch& InputState::GetTouch(int32_t index) const {
     if (index < 0 || index >= TouchCount()) {
@@ -151,6 +202,7 @@ void InputState::SimulateMouse() {
 }
 
 void InputState::ApplyFrame() {
+    ApplyKeys();
     ApplyMouse();
     if (_touches.empty() && _reported.empty() && _typed.empty() && _inputString.empty()) return;
     // Last frame's lifted fingers go; the others stand still until a report moves them.
@@ -211,6 +263,8 @@ bool Input::GetMouseButton(int32_t button) { return InputState::Current().GetMou
 bool Input::GetMouseButtonUp(int32_t button) { return InputState::Current().GetMouseButtonUp(button); }
 Vector3 Input::MousePosition() { return Vector3(InputState::Current().MousePosition()); }
 Vector2 Input::MouseScrollDelta() { return InputState::Current().MouseScrollDelta(); }
+bool Input::GetKeyDown(KeyCode key) { return InputState::Current().GetKeyDown(key); }
+bool Input::AnyKeyDown() { return InputState::Current().AnyKeyDown(); }
 bool Input::SimulateMouseWithTouches() { return InputState::Current().simulateMouseWithTouches; }
 void Input::SetSimulateMouseWithTouches(bool simulate) { InputState::Current().simulateMouseWithTouches = simulate; }
 

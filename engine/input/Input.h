@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +14,65 @@ namespace engine {
 class Engine;
 
 enum class TouchPhase : int32_t { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+
+// The engine's key codes. Only the keys the client listens for are named; any code from 0 to
+// kMaxKeyCode can be reported and read, and one without a name is written as its number.
+enum class KeyCode : int32_t {
+    None = 0,
+    Escape = 27,
+    Space = 32,
+    A = 97,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,  // to 122
+    Keypad1 = 257,
+    Keypad2,
+    Keypad3,
+    Keypad4,
+    Keypad5,
+    Keypad6,
+    Keypad7,
+    Keypad8,
+    Keypad9,  // to 265
+    F1 = 282,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,  // to 293
+};
+inline constexpr int32_t kMaxKeyCode = 511;
+
+// "Escape", "Space", "A", "Keypad1", "F7"; "28" for a code without a name.
+std::string KeyCodeName(KeyCode key);
 
 // One finger on the screen as the frame sees it, in screen pixels (y up).
 struct Touch {
@@ -32,7 +92,8 @@ struct Touch {
 // While `simulateMouseWithTouches` is on, the first finger down (until it lifts) is mouse button 0
 // and moves the mouse position. The text typed since the last frame is the frame's InputString.
 // Followers (the event system) then hear each touch change in the order it was reported; the mouse
-// is polled only. Main thread only.
+// is polled only. Keys are like mouse buttons: a key went down in the frame its press applies (even
+// when its release applies in the same frame). Main thread only.
 class InputState {
 public:
     explicit InputState(Engine& engine);
@@ -58,6 +119,10 @@ public:
     void PressMouseButton(int32_t button);
     void ReleaseMouseButton(int32_t button);
     void ScrollMouse(const Vector2& delta);
+    // A key goes down once, then up; anything else, or a code outside 0 to kMaxKeyCode, throws
+    // std::invalid_argument.
+    void PressKey(KeyCode key);
+    void ReleaseKey(KeyCode key);
 
     // The frame's view.
     int32_t TouchCount() const { return static_cast<int32_t>(_touches.size()); }
@@ -73,6 +138,9 @@ public:
     const Vector2& MousePosition() const { return _mousePosition; }
     bool MousePresent() const { return _mousePresent; }
     const Vector2& MouseScrollDelta() const { return _scrollDelta; }
+    // Any other code reads false.
+    bool GetKeyDown(KeyCode key) const;
+    bool AnyKeyDown() const { return _keysDown.any(); }
 
     bool simulateMouseWithTouches = true;
 
@@ -101,12 +169,14 @@ private:
     };
     static constexpr int32_t kMouseButtons = 3;
 
+    static size_t CheckKey(KeyCode key);
     static bool MouseBit(uint8_t bits, int32_t button) {
         return button >= 0 && button < kMouseButtons && (bits & (1u << button)) != 0;
     }
     static void CheckButton(int32_t button);
     void ApplyFrame();
     void ApplyMouse();
+    void ApplyKeys();
     void SimulateMouse();
     Touch* Find(int32_t fingerId);
     bool IsDown(int32_t fingerId) const;
@@ -132,6 +202,11 @@ private:
     Vector2 _scrollDelta;
     bool _mousePresent = false;
     int32_t _mouseFinger = -1;  // the finger that is button 0; -1 while none is
+
+    // Presses since the last frame, the keys held once the reports apply, and the frame's keys.
+    std::vector<KeyCode> _keyPresses;
+    std::bitset<kMaxKeyCode + 1> _keysReportedDown;
+    std::bitset<kMaxKeyCode + 1> _keysDown;
 };
 
 // Static views of the running engine's input, the way system code and scripts ask for it.
@@ -147,6 +222,8 @@ public:
     // z is 0.
     static Vector3 MousePosition();
     static Vector2 MouseScrollDelta();
+    static bool GetKeyDown(KeyCode key);
+    static bool AnyKeyDown();
     static bool SimulateMouseWithTouches();
     static void SetSimulateMouseWithTouches(bool simulate);
 };

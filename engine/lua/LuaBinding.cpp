@@ -183,7 +183,8 @@ int CallMethodBody(lua_State* L, ErrorBuffer& error) {
     } catch (const std::exception& e) {
         return error.Set("%s: %s", group.name.c_str(), e.what());
     }
-    return method->hasResult ? 1 : 0;
+    // Most results are one value; a pair of out values is two.
+    return method->hasResult ? lua_gettop(L) - top : 0;
 }
 
 // The closure of a number-way method of N parameters, N small: the argument count is one check and
@@ -754,6 +755,7 @@ void LuaBinding::PushObject(lua_State* L, Object* object, const TypeInfo* declar
     handle->isObject = true;
     handle->type = type;
     handle->instance = instance;
+    handle->instanceId = object->GetInstanceID();
     handle->slot = object->Slot();
     lua_insert(L, -2);
     lua_setmetatable(L, -2);

@@ -30,6 +30,7 @@ struct Handle {
     bool isObject = false;
     const reflect::TypeInfo* type = nullptr;
     void* instance = nullptr;
+    int32_t instanceId = 0;  // an engine object's, kept for when it is gone
     std::shared_ptr<ObjectSlot> slot;
     // Owns the record, or is empty for one native code lends (and keeps alive).
     std::shared_ptr<void> record;
@@ -60,6 +61,9 @@ public:
     static const reflect::TypeInfo* ToClass(lua_State* L, int index);
 
     LuaCore& Core() const { return _core; }
+    // The registry reference of the held-object map: a weak-valued table from each engine object's
+    // slot to the handle the scripts hold (see LuaHeldObjects.h).
+    int ObjectCacheRef() const { return _objectCache; }
     const reflect::Registry& GetRegistry() const { return _registry; }
 
     struct MethodGroup;

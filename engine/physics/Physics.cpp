@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsMessages.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -28,24 +29,6 @@ uint64_t PairKey(const Collider* a, const Collider* b) {
            static_cast<uint32_t>(b->GetInstanceID());
 }
 
-// The handlers of one object, taken before any runs: a handler may add or remove components.
-template <class Handler>
-std::vector<Ref<Component>> HandlersOf(GameObject* go) {
-    std::vector<Ref<Component>> handlers;
-    if (!go || !go->ActiveInHierarchy()) return handlers;
-    for (size_t i = 0; i < go->ComponentCount(); ++i) {
-        Component* c = go->ComponentAt(i);
-        if (dynamic_cast<Handler*>(c)) handlers.emplace_back(c);
-    }
-    return handlers;
-}
-
-Collision CollisionWith(Collider* other) {
-    GameObject* go = other->GetGameObject();
-    return {Ref<Collider>(other), Ref<Rigidbody>(other->AttachedRigidbody()), Ref<GameObject>(go),
-            Ref<Transform>(go ? go->GetTransform() : nullptr)};
-}
-
 // By event: enter, stay, exit.
 constexpr const char* kTriggerHooks[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
 constexpr void (ITriggerHandler::*kTriggerCalls[])(Collider*) = {
@@ -56,13 +39,9 @@ constexpr void (ICollisionHandler::*kCollisionCalls[])(const Collision&) = {
 
 // Each handler of the object hears the other collider while both live.
 template <class Handler, class Call>
-void Hear(Engine& engine, GameObject* go, const Ref<Collider>& other, const char* hook, const Call& call) {
-    for (const Ref<Component>& c : HandlersOf<Handler>(go)) {
-        Collider* with = other.Get();
-        if (!c || !with) continue;
-        auto* handler = dynamic_cast<Handler*>(c.Get());
-        engine.SafeCall(c.Get(), hook, [&] { call(*handler, with); });
-    }
+void Hear(GameObject* go, const Ref<Collider>& other, const char* hook, const Call& call) {
+    PhysicsMessages::Send<Handler>(
+        go, hook, [&] { return static_cast<bool>(other); }, [&](Handler& h) { call(h, other.Get()); });
 }
 
 }  // namespace
@@ -153,15 +132,21 @@ void PhysicsWorld::Deliver(const Heard& heard) {
         GameObject* go = (*self)->GetGameObject();
         if (heard.trigger) {
             Hear<ITriggerHandler>(
-                _engine, go, *other, kTriggerHooks[event],
+                go, *other, kTriggerHooks[event],
                 [call = kTriggerCalls[event]](ITriggerHandler& h, Collider* with) { (h.*call)(with); });
         } else {
-            Hear<ICollisionHandler>(_engine, go, *other, kCollisionHooks[event],
+            Hear<ICollisionHandler>(go, *other, kCollisionHooks[event],
                                     [call = kCollisionCalls[event]](ICollisionHandler& h, Collider* with) {
-                                        (h.*call)(CollisionWith(with));
+                                        (h.*call)(Collision::With(with));
                                     });
         }
     }
+}
+
+Collision Collision::With(Collider* other) {
+    GameObject* go = other->GetGameObject();
+    return {Ref<Collider>(other), Ref<Rigidbody>(other->AttachedRigidbody()), Ref<GameObject>(go),
+            Ref<Transform>(go ? go->GetTransform() : nullptr)};
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_t layerMask) {

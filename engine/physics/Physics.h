@@ -30,6 +30,9 @@ struct Collision {
     Ref<Rigidbody> rigidbody;  // null for a static collider
     Ref<GameObject> gameObject;
     Ref<Transform> transform;
+
+    // As a side hears `other`, a live collider.
+    static Collision With(Collider* other);
 };
 
 // Components that hear the contacts of their object's colliders. Each is handed the other collider.

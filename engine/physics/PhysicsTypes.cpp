@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -43,6 +44,17 @@ void RegisterPhysicsTypes(reflect::Registry& r) {
         .StaticMethod("NameToLayer", [](const std::string& name) { return LayerMask::NameToLayer(name); })
         .StaticMethod("LayerToName", &LayerMask::LayerToName)
         .StaticMethod("GetMask", &LayerMask::GetMask);
+    r.Class<Collider2D, Component>("engine.Collider2D")
+        .Abstract()
+        .Field("isTrigger", &Collider2D::isTrigger)
+        .Field("offset", &Collider2D::offset);
+    r.Class<BoxCollider2D, Collider2D>("engine.BoxCollider2D").Field("size", &BoxCollider2D::size);
+    r.Class<CircleCollider2D, Collider2D>("engine.CircleCollider2D").Field("radius", &CircleCollider2D::radius);
+    r.Class<Collision2D>("engine.Collision2D")
+        .Field("collider", &Collision2D::collider)
+        .Field("otherCollider", &Collision2D::otherCollider)
+        .Field("gameObject", &Collision2D::gameObject)
+        .Field("transform", &Collision2D::transform);
     r.Class<Physics>("engine.Physics")
         .Abstract()
         .StaticProperty("IgnoreRaycastLayer", [] { return Physics::IgnoreRaycastLayer; })

@@ -111,6 +111,7 @@ void RegisterEngineCoreTypes(Registry& registry) {
     RegisterPhysicsTypes(registry);
     RegisterAnimTypes(registry);
     RegisterUITypes(registry);
+    RegisterAnimComponentTypes(registry);
 }
 
 }  // namespace engine::reflect

@@ -467,6 +467,18 @@ struct ScriptCodec<std::shared_ptr<ScriptFunction>> {
     static void Write(ResultWriter& out, const Stored& x, const ParamInfo&) { out.WriteFunction(x); }
 };
 
+// A result only: the two values reach a script as two results, as a native method's out parameters
+// would (`local a, b = X.Get(go)`).
+template <class A, class B>
+struct ScriptCodec<std::pair<A, B>> {
+    using Stored = std::pair<A, B>;
+    static ParamInfo Info() { return ScriptCodec<A>::Info(); }
+    static void Write(ResultWriter& out, const Stored& x, const ParamInfo&) {
+        ScriptCodec<A>::Write(out, x.first, ScriptCodec<A>::Info());
+        ScriptCodec<B>::Write(out, x.second, ScriptCodec<B>::Info());
+    }
+};
+
 // nil is none, in both directions; anything else is read and written as T.
 template <class T>
 struct ScriptCodec<std::optional<T>> {

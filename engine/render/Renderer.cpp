@@ -5,6 +5,7 @@
 #include "engine/assets/Material.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/SortingLayer.h"
 
 namespace engine {
@@ -23,6 +24,23 @@ std::string Renderer::SortingLayerName() const { return SortingLayer::IDToName(_
 
 void Renderer::SetSortingLayerName(const std::string& name) {
     SortingLayer::Assign(_sortingLayerId, name, "Renderer " + GetGameObject()->Name());
+}
+
+Bounds Renderer::GetBounds() const {
+    const Transform* transform = GetTransform();
+    const MeshFilter* filter = GetGameObject()->GetComponent<MeshFilter>();
+    const Mesh* mesh = filter ? filter->SharedMesh() : nullptr;
+    if (!mesh) return Bounds(transform->Position(), Vector3{});
+    const Bounds local = mesh->GetBounds();
+    const Matrix4x4 toWorld = transform->LocalToWorldMatrix();
+    // The eight corners of the local box, each through the matrix.
+    Bounds world(toWorld.MultiplyPoint3x4(local.min()), Vector3{});
+    for (int corner = 1; corner < 8; ++corner) {
+        const Vector3 point{corner & 1 ? local.max().x : local.min().x, corner & 2 ? local.max().y : local.min().y,
+                            corner & 4 ? local.max().z : local.min().z};
+        world.Encapsulate(toWorld.MultiplyPoint3x4(point));
+    }
+    return world;
 }
 
 Material* Renderer::SharedMaterial() const { return _materials.empty() ? nullptr : _materials.front().shared.Get(); }

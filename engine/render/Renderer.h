@@ -26,6 +26,11 @@ public:
     std::string SortingLayerName() const;
     void SetSortingLayerName(const std::string& name);
 
+    // The world-space box around what the renderer draws: the box of the mesh of the MeshFilter
+    // beside it, its corners through the object's local-to-world matrix; without a mesh, a zero
+    // box at the object's position.
+    Bounds GetBounds() const;
+
     // The first material as assigned, possibly shared with other renderers.
     Material* SharedMaterial() const;
     // Makes it the only material.

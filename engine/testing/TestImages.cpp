@@ -1,8 +1,5 @@
 #include "engine/testing/TestImages.h"
 
-#include <png.h>
-
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -28,22 +25,10 @@ std::vector<uint8_t> FillPixels(int32_t width, int32_t height, const std::vector
 }  // namespace
 
 std::vector<uint8_t> EncodePng(int32_t width, int32_t height, const std::vector<uint8_t>& pixels) {
-    const std::vector<uint8_t> rgba = FillPixels(width, height, pixels);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) {
-        throw std::runtime_error(std::string("PNG size: ") + image.message);
+    std::vector<uint8_t> out = ::engine::EncodePng(width, height, FillPixels(width, height, pixels));
+    if (out.empty()) {
+        throw std::runtime_error("test image: PNG of " + std::to_string(width) + "x" + std::to_string(height));
     }
-    std::vector<uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) {
-        throw std::runtime_error(std::string("PNG write: ") + image.message);
-    }
-    out.resize(size);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -174,6 +175,43 @@ TEST_F(InputTest, MouseButtonsAreDownInTheFrameTheyGoHeldUntilReleasedAndUpInThe
     EXPECT_THROW(input.ReleaseMouseButton(0), std::invalid_argument);
     input.PressMouseButton(0);
     EXPECT_THROW(input.PressMouseButton(0), std::invalid_argument);
+}
+
+TEST_F(InputTest, AKeyWentDownOnlyInTheFrameItsPressApplies) {
+    using engine::KeyCode;
+    EXPECT_FALSE(input.AnyKeyDown());
+    input.PressKey(KeyCode::A);
+    input.PressKey(KeyCode::F1);
+    EXPECT_FALSE(input.GetKeyDown(KeyCode::A)) << "reports apply at the start of the next frame";
+    h.Step();
+    EXPECT_TRUE(input.GetKeyDown(KeyCode::A));
+    EXPECT_TRUE(input.GetKeyDown(KeyCode::F1));
+    EXPECT_FALSE(input.GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(input.AnyKeyDown());
+    h.Step();
+    EXPECT_FALSE(input.GetKeyDown(KeyCode::A)) << "still held, but it went down a frame ago";
+    EXPECT_FALSE(input.AnyKeyDown());
+    // A tap within one frame still went down; a held key pressed again is the driver's mistake.
+    input.ReleaseKey(KeyCode::A);
+    input.PressKey(KeyCode::A);
+    input.ReleaseKey(KeyCode::A);
+    h.Step();
+    EXPECT_TRUE(input.GetKeyDown(KeyCode::A));
+    EXPECT_THROW(input.PressKey(KeyCode::F1), std::invalid_argument);
+    EXPECT_THROW(input.ReleaseKey(KeyCode::A), std::invalid_argument);
+    EXPECT_THROW(input.PressKey(static_cast<KeyCode>(engine::kMaxKeyCode + 1)), std::invalid_argument);
+    EXPECT_THROW(input.PressKey(static_cast<KeyCode>(-1)), std::invalid_argument);
+    EXPECT_FALSE(input.GetKeyDown(static_cast<KeyCode>(-1)));
+}
+
+TEST(KeyCodeName, NamedKeysByNameOthersByNumber) {
+    using engine::KeyCode;
+    const std::pair<int32_t, const char*> cases[] = {
+        {27, "Escape"}, {32, "Space"}, {97, "A"},    {122, "Z"},  {257, "Keypad1"}, {265, "Keypad9"},
+        {282, "F1"},    {288, "F7"},   {293, "F12"}, {28, "28"},  {31, "31"},       {256, "256"},
+        {266, "266"},   {294, "294"},  {123, "123"}, {0, "None"},
+    };
+    for (const auto& [code, name] : cases) EXPECT_EQ(engine::KeyCodeName(static_cast<KeyCode>(code)), name) << code;
 }
 
 TEST_F(InputTest, TheFirstFingerDownIsMouseButtonZeroUntilItLifts) {

@@ -259,6 +259,7 @@ struct UITypes {
             .Serialized();
 
         RegisterUIControlTypes(r);
+        RegisterListViewTypes(r);
     }
 };
 

@@ -11,5 +11,7 @@ namespace engine {
 void RegisterUITypes(reflect::Registry& registry);
 // The event data and the selectable controls; RegisterUITypes calls it.
 void RegisterUIControlTypes(reflect::Registry& registry);
+// The scroll-list views and their items; RegisterUITypes calls it.
+void RegisterListViewTypes(reflect::Registry& registry);
 
 }  // namespace engine

@@ -62,6 +62,14 @@ public:
     const char* TypeName() const override { return "System.IndexOutOfRangeException"; }
 };
 
+// What the runtime raises when code reaches through a null object or a missing component.
+class NullReferenceException : public Exception {
+public:
+    explicit NullReferenceException(std::string message = "Object reference not set to an instance of an object")
+        : Exception(std::move(message)) {}
+    const char* TypeName() const override { return "System.NullReferenceException"; }
+};
+
 class InvalidOperationException : public Exception {
 public:
     using Exception::Exception;

@@ -112,6 +112,10 @@ void AssetLoader::LoadUITemplate(const std::string& name, CallBack callBack, int
     LoadAsset(name, std::move(callBack), LoadType::DEFAULT, priority);
 }
 
+void AssetLoader::LoadUIPrefab(const std::string& path, CallBack callBack, int32_t priority) {
+    LoadUITemplate(path, std::move(callBack), priority);
+}
+
 void AssetLoader::LoadSkeleton(const std::string& name, CallBack callBack, int32_t priority) {
     LoadAsset(name, std::move(callBack), LoadType::DEFAULT, priority);
 }

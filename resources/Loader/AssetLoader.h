@@ -47,6 +47,8 @@ public:
     static void LoadMap(const std::string& name, CallBack callBack, int32_t priority = Priority::DEFAULT);
     static void LoadShader(const std::string& name, CallBack callBack, int32_t priority = Priority::DEFAULT);
     static void LoadUITemplate(const std::string& name, CallBack callBack, int32_t priority = Priority::DEFAULT);
+    // A UI template by its path ("UI/LoginSystem/Prefabs/DebugConsole": the bundle of that name).
+    static void LoadUIPrefab(const std::string& path, CallBack callBack, int32_t priority = Priority::DEFAULT);
     static void LoadSkeleton(const std::string& name, CallBack callBack, int32_t priority = Priority::DEFAULT);
     static void LoadUITexture(const std::string& name, CallBack callBack, int32_t priority = Priority::DEFAULT);
     static void LoadEffect(const std::string& name, CallBack callBack, int32_t priority = Priority::DEFAULT);
