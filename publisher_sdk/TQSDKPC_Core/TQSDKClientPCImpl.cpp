@@ -74,6 +74,15 @@ const MethodInfo* OwnMethod(const TypeInfo& type, std::string_view name, bool (*
     return nullptr;
 }
 
+// A registered instance method without parameters, by either name, on the type or its bases.
+const MethodInfo* FindNoArgMethod(const TypeInfo* type, std::string_view name, std::string_view otherName) {
+    return WalkLevels(type, [&](const TypeInfo* level) -> const MethodInfo* {
+        auto noArg = +[](const MethodInfo& m) { return !m.isStatic && m.params.empty(); };
+        if (const MethodInfo* found = OwnMethod(*level, name, noArg)) return found;
+        return OwnMethod(*level, otherName, noArg);
+    });
+}
+
 std::string UpperFirst(std::string_view name) {
     std::string upper(name);
     if (!upper.empty()) upper[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[0])));
@@ -367,11 +376,7 @@ void TQSDKClientPCImpl::WrapAndRegister(const std::shared_ptr<TQPCAbsAdapter>& a
         if (wrapper->Impl() == adapter) return;
     }
     const TypeInfo* adapterType = Registry::Global().Find(std::type_index(typeid(*adapter)));
-    const MethodInfo* custom = WalkLevels(adapterType, [](const TypeInfo* level) -> const MethodInfo* {
-        auto noArg = +[](const MethodInfo& m) { return !m.isStatic && m.params.empty(); };
-        if (const MethodInfo* found = OwnMethod(*level, "GetAdapterWrapper", noArg)) return found;
-        return OwnMethod(*level, "getAdapterWrapper", noArg);
-    });
+    const MethodInfo* custom = FindNoArgMethod(adapterType, "GetAdapterWrapper", "getAdapterWrapper");
     if (custom) {
         try {
             engine::reflect::ValueArgReader none({});
