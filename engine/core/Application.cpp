@@ -45,6 +45,11 @@ Rect Screen::SafeArea() {
     if (f.safeArea) return Rect((*f.safeArea)[0], (*f.safeArea)[1], (*f.safeArea)[2], (*f.safeArea)[3]);
     return Rect(0, 0, static_cast<float>(f.screenWidth), static_cast<float>(f.screenHeight));
 }
+std::vector<Resolution> Screen::Resolutions() {
+    const Facts& facts = F();
+    if (facts.screenResolutions) return *facts.screenResolutions;
+    return {Resolution{facts.screenWidth, facts.screenHeight}};
+}
 int32_t Screen::SleepTimeout() { return F().sleepTimeout; }
 void Screen::SetSleepTimeout(int32_t timeout) { F().sleepTimeout = timeout; }
 

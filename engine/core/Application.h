@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Facts.h"
 #include "engine/core/Math.h"
@@ -42,6 +43,8 @@ public:
     static int32_t RefreshRate();
     // The area clear of notches and rounded corners, from the bottom left.
     static Rect SafeArea();
+    // The facts' supported modes when set, else the current size alone.
+    static std::vector<Resolution> Resolutions();
     static int32_t SleepTimeout();
     static void SetSleepTimeout(int32_t timeout);
 };

@@ -23,6 +23,13 @@ enum class RuntimePlatform : int32_t {
     WebGLPlayer = 17,
 };
 
+// One display mode of the screen, in pixels.
+struct Resolution {
+    int32_t width = 0;
+    int32_t height = 0;
+    friend bool operator==(const Resolution&, const Resolution&) = default;
+};
+
 enum class NetworkReachability : int32_t {
     NotReachable = 0,
     ReachableViaCarrierDataNetwork = 1,
@@ -56,6 +63,8 @@ struct Facts {
     int32_t screenHeight = 1080;
     float dpi = 440;
     int32_t screenRefreshRate = 60;  // Hz
+    // The modes the screen supports; unset, only the current size.
+    std::optional<std::vector<Resolution>> screenResolutions;
 
     std::string deviceUniqueIdentifier = "vesk-headless-0001";
     std::string deviceModel = "Vesk Headless Phone";

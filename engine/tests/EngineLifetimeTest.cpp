@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -51,6 +52,10 @@ TEST(EngineLifetime, FactsDefaultToAnAndroidPhoneAndAreSettable) {
     EXPECT_EQ(engine::Application::Platform(), engine::RuntimePlatform::Android);
     EXPECT_TRUE(engine::Application::IsMobilePlatform());
     EXPECT_EQ(engine::Screen::Width(), 2400);
+    // Unset, the supported modes are the current size alone.
+    EXPECT_EQ(engine::Screen::Resolutions(), (std::vector<engine::Resolution>{{2400, 1080}}));
+    h.GetEngine().GetFacts().screenResolutions = std::vector<engine::Resolution>{{1280, 720}, {3840, 2160}};
+    EXPECT_EQ(engine::Screen::Resolutions().back(), (engine::Resolution{3840, 2160}));
     EXPECT_EQ(engine::Application::PersistentDataPath(), h.PersistentPath());
     EXPECT_EQ(engine::Application::StreamingAssetsPath(), (fs::path(h.GameFolder()) / "StreamingAssets").string());
     h.GetEngine().GetFacts().platform = engine::RuntimePlatform::WindowsEditor;

@@ -20,10 +20,6 @@ namespace {
 constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
 constexpr int64_t kTicksPerMs = 10'000;
 
-bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && TQKeyMap<int>::EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
-}
-
 std::optional<std::string> Copy(std::optional<std::string_view> text) {
     return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
 }
@@ -66,7 +62,7 @@ std::optional<std::string> TQInvoker::invoke(std::optional<std::string_view> api
     if (!param) param = std::make_shared<TQParam>();
     if (callback) {
         const bool listener =
-            StartsWithIgnoreCase(*apiName, "setcallback") || param->get<bool>(TQParam::KEY_KEEP, false);
+            TQKeyMap<int>::StartsWithIgnoreCase(*apiName, "setcallback") || param->get<bool>(TQParam::KEY_KEEP, false);
         if (listener) {
             std::vector<std::string> ids;
             ids.reserve(_backs.size());

@@ -50,6 +50,12 @@ public:
         if (!_index.empty()) Reindex();
         return true;
     }
+    static bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
+        return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
+    }
+    static bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) {
+        return text.size() >= suffix.size() && EqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
+    }
 
     void Clear() {
         _entries.clear();
