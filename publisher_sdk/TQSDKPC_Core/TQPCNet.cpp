@@ -23,11 +23,6 @@ constexpr std::string_view kOctetStream = "application/octet-stream";
 
 const std::string& Stored(TQPCText id) { return TQPCStored::Get(id); }
 
-bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           TQSDK::TQKeyMap<int>::EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
-}
-
 // The url's path (before any query) at its last "/": the last piece, or the one before an empty last.
 std::string TagOf(std::string_view url) {
     std::string_view path = url.substr(0, url.find('?'));
@@ -123,7 +118,7 @@ Outgoing Prepare(int32_t type, const std::string& url, TQParam& param) {
     out.shape = Outgoing::Shape::Multipart;
     std::vector<std::string> binaryKeys;
     for (const auto& [key, value] : strings) {
-        if (StartsWithIgnoreCase(key, TQPCNet::KEY_POST_FORM_BIN_DATA_KEY_PREFIX)) {
+        if (TQSDK::TQKeyMap<int>::StartsWithIgnoreCase(key, TQPCNet::KEY_POST_FORM_BIN_DATA_KEY_PREFIX)) {
             AddBinaryFormField(param, out.parts, key, value);
             binaryKeys.push_back(key);
         } else if (!value.empty()) {
