@@ -16,7 +16,7 @@
 #include "engine/java/JavaRegistry.h"
 #include "engine/reflect/Registry.h"
 #include "engine/testing/Harness.h"
-#include "publisher_sdk/TQSDK/SDK/SpecialApiUtil.h"
+#include "publisher_sdk/TQSDK/SDK/ChannelApiUtil.h"
 #include "publisher_sdk/TQSDK/TQSDK.h"
 #include "publisher_sdk/TQSDK/TQSDKTypes.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "publisher_sdk/TQSDK/SDK/SpecialApiUtil.h"
+#include "publisher_sdk/TQSDK/SDK/ChannelApiUtil.h"
 #include "publisher_sdk/TQSDK/TQSDK.h"
 
 namespace TQSDK::Platform {

@@ -1,4 +1,4 @@
-#include "publisher_sdk/TQSDK/SDK/SpecialApiUtil.h"
+#include "publisher_sdk/TQSDK/SDK/ChannelApiUtil.h"
 
 #include "publisher_sdk/TQSDK/Client/TQSDKClient.h"
 #include "publisher_sdk/TQSDK/SDK/PlatformRecords.h"
